@@ -1,0 +1,124 @@
+#include "driver/program.h"
+
+#include <cstdio>
+
+#include "filter/report_filter.h"
+
+namespace driver {
+
+namespace {
+
+constexpr int kExitStatus = 0;
+constexpr int kKeyPauseMilliseconds = 250;
+
+constexpr Where At(int statement) {
+  return Where{Procedure::kMainSequence, statement};
+}
+
+}  // namespace
+
+std::string AddressOf(Where where) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X",
+                static_cast<unsigned>(where.procedure) & 0xFFFFu,
+                static_cast<unsigned>(where.statement) & 0xFFFFu);
+  return text;
+}
+
+Program::Program(platform::Platform& platform)
+    : platform_(platform),
+      console_(platform),
+      files_(platform, console_),
+      trap_(files_) {}
+
+int Program::Run() {
+  // Program start.
+  platform_.Start();
+  console_.StartUp();
+  try {
+    MainSequence();
+  } catch (const UnhandledFailure& failure) {
+    Report(failure);
+  }
+  // The end: what start changed is put back.
+  console_.End();
+  platform_.Terminate(kExitStatus);
+  return kExitStatus;
+}
+
+void Program::MainSequence() {
+  filter::Report report{files_, trap_, v_.CurrentLine, v_.ErrorFlag};
+  // 1. From here on every failure goes to ErrorHandler.
+  trap_.Install([this] { ErrorHandler(); });
+  // 2.
+  v_.MaxNames = 2;
+  SplitCommandTail(v_.NameCount, v_.FileNames, v_.MaxNames, trap_, platform_);
+  // 3. No name: the usage text.
+  if (v_.NameCount < 1) {
+    // 4.
+    files_.WriteLine("You forgot to specify the files to use");
+    // 5.
+    files_.WriteLine("The format is DROVALIN infile outfile");
+    // 6.
+    EndOfProgram();
+    return;
+  }
+  // 7.
+  trap_.Do(At(7), [&] {
+    files_.Open(v_.FileNames[1], 1, textio::kNoRecordLength, textio::Mode::kInput);
+  });
+  // 8.
+  trap_.Do(At(8), [&] {
+    files_.Open(v_.FileNames[2], 2, textio::kNoRecordLength, textio::Mode::kOutput);
+  });
+  // 9.
+  filter::HeaderPass(report);
+  // 10.
+  filter::BodyPass(report);
+  // 11.
+  trap_.Do(At(11), [&] { files_.Close(1); });
+  // 12.
+  trap_.Do(At(12), [&] { files_.Close(2); });
+  // 13.
+  EndOfProgram();
+}
+
+void Program::ErrorHandler() { v_.ErrorFlag = 1; }
+
+// Trapping off, every file closed; Run puts the rest back.
+void Program::EndOfProgram() {
+  trap_.BeginEnding();
+  trap_.Do(At(13), [&] { files_.CloseAll(); });
+}
+
+void Program::Report(const UnhandledFailure& failure) {
+  // 1, 2. The message and where the failure happened.
+  console_.EndOfLine();
+  console_.WriteText(failure.message);
+  console_.WriteText(" in ");
+  console_.WriteText("line ");
+  console_.WriteText("0");
+  console_.WriteText(" of ");
+  console_.WriteText("module ");
+  console_.WriteText("DROVALIN");
+  console_.WriteText(" at address ");
+  console_.WriteText(AddressOf(failure.where));
+  console_.EndOfLine();
+  // 3. The end of the program; every open file is closed.
+  trap_.BeginEnding();
+  try {
+    files_.CloseAll();
+  } catch (const textio::RuntimeError&) {
+    // Closing has released every file already; nothing more can be done.
+  }
+  if (console_.AtConsole()) {
+    console_.EndOfLine();
+    console_.WriteText("Hit any key to return to system");
+    platform_.Pause(kKeyPauseMilliseconds);
+    platform_.DiscardKeys();
+    platform_.WaitKey();
+    console_.EndOfLine();
+  }
+}
+
+}  // namespace driver

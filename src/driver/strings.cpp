@@ -1,0 +1,34 @@
+#include "driver/strings.h"
+
+#include "textio/runtime_error.h"
+
+namespace driver {
+
+using textio::RuntimeError;
+
+int Len(const std::string& text) { return static_cast<int>(text.size()); }
+
+std::string Mid(const std::string& text, std::int16_t start,
+                std::int16_t length) {
+  if (length < 0) throw RuntimeError(textio::kIllegalFunctionCall);
+  if (start < 1) throw RuntimeError(textio::kIllegalFunctionCall);
+  const std::size_t from = static_cast<std::size_t>(start - 1);
+  if (from >= text.size()) return std::string();
+  return text.substr(from, static_cast<std::size_t>(length));
+}
+
+std::string Chr(int code) {
+  if (code < 0 || code > 255) throw RuntimeError(textio::kIllegalFunctionCall);
+  return std::string(1, static_cast<char>(code));
+}
+
+bool Equal(const std::string& a, const std::string& b) { return a == b; }
+
+std::string Concat(const std::string& a, const std::string& b) {
+  if (a.size() + b.size() > static_cast<std::size_t>(kMaxStringLength)) {
+    throw RuntimeError(textio::kIllegalFunctionCall);
+  }
+  return a + b;
+}
+
+}  // namespace driver

@@ -1,0 +1,26 @@
+// The string operations the procedures use, with their failures. Strings are
+// bytes with a 16-bit length of at most 32,767; positions count from 1.
+#ifndef DROVALIN_DRIVER_STRINGS_H_
+#define DROVALIN_DRIVER_STRINGS_H_
+
+#include <cstdint>
+#include <string>
+
+namespace driver {
+
+constexpr int kMaxStringLength = 32767;
+
+int Len(const std::string& text);
+// Raises 5 for a negative length or a start below 1.
+std::string Mid(const std::string& text, std::int16_t start,
+                std::int16_t length);
+// The string of the one byte `code`; raises 5 outside 0 to 255.
+std::string Chr(int code);
+// Equal length and equal bytes.
+bool Equal(const std::string& a, const std::string& b);
+// Raises 5 when the result would pass 32,767 bytes.
+std::string Concat(const std::string& a, const std::string& b);
+
+}  // namespace driver
+
+#endif  // DROVALIN_DRIVER_STRINGS_H_

@@ -1,0 +1,48 @@
+#include <cstdint>
+
+#include "driver/strings.h"
+#include "filter/report_filter.h"
+
+namespace filter {
+
+namespace {
+
+constexpr int kTrimCount = 3;
+
+constexpr driver::Where At(int statement) {
+  return driver::Where{driver::Procedure::kBodyPass, statement};
+}
+
+}  // namespace
+
+// The line in hand is handled before the next is read, and the end of file
+// number 1 is tested before handling it: so the last line is read but never
+// written.
+void BodyPass(Report& r) {
+  // 1. Loop head: on while file number 1 has data.
+  while (r.trap.If(At(1), [&] { return r.files.EndOfFile(1) == 0; })) {
+    // 2. Trim the last three characters; a shorter line fails and stays.
+    r.trap.Do(At(2), [&] {
+      const auto keep =
+          static_cast<std::int16_t>(driver::Len(r.CurrentLine) - kTrimCount);
+      r.CurrentLine = driver::Mid(r.CurrentLine, 1, keep);
+    });
+    // 3.
+    r.files.WriteLine(r.CurrentLine);
+    // 4. Write it to file number 2.
+    r.trap.Do(At(4), [&] {
+      r.files.SelectForWriting(2);
+      r.files.WriteLine(r.CurrentLine);
+    });
+    // 5. Read the next line of file number 1.
+    r.trap.Do(At(5), [&] {
+      r.files.SelectForReading(1);
+      r.files.ReadLine("", r.CurrentLine);
+    });
+    // 6.
+    if (r.ErrorFlag == 1) return;
+    // 7. Back to the loop head.
+  }
+}
+
+}  // namespace filter

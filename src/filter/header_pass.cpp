@@ -1,0 +1,37 @@
+#include "driver/strings.h"
+#include "filter/report_filter.h"
+
+namespace filter {
+
+namespace {
+
+constexpr driver::Where At(int statement) {
+  return driver::Where{driver::Procedure::kHeaderPass, statement};
+}
+
+}  // namespace
+
+void HeaderPass(Report& r) {
+  // 1. Loop head: on while file number 1 has data.
+  while (r.trap.If(At(1), [&] { return r.files.EndOfFile(1) == 0; })) {
+    // 2. Read the next line of file number 1.
+    r.trap.Do(At(2), [&] {
+      r.files.SelectForReading(1);
+      r.files.ReadLine("", r.CurrentLine);
+    });
+    // 3.
+    if (r.ErrorFlag == 1) return;
+    // 4. The heading ends at a line that does not begin with a space; the
+    // line stays in CurrentLine for the body pass.
+    if (r.trap.If(At(4), [&] {
+          return !driver::Equal(driver::Mid(r.CurrentLine, 1, 1), " ");
+        })) {
+      return;
+    }
+    // 5.
+    r.files.WriteLine(r.CurrentLine);
+    // 6. Back to the loop head.
+  }
+}
+
+}  // namespace filter

@@ -1,0 +1,218 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+
+namespace platform::fake {
+
+FakePlatform::FakePlatform() {
+  directories_.insert("C:");
+  directories_.insert("C:\\WORK");
+}
+
+std::string FakePlatform::Key(const std::string& full_name) {
+  std::string key = full_name;
+  std::replace(key.begin(), key.end(), '/', '\\');
+  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  return key;
+}
+
+std::string FakePlatform::Parent(const std::string& key) {
+  const std::size_t slash = key.rfind('\\');
+  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+void FakePlatform::AddDirectory(const std::string& full_name) {
+  directories_.insert(Key(full_name));
+}
+
+void FakePlatform::AddFile(const std::string& full_name,
+                           const std::string& contents, bool read_only) {
+  File& f = files_[Key(full_name)];
+  f.data = contents;
+  f.read_only = read_only;
+}
+
+void FakePlatform::AddCharacterDevice(const std::string& full_name,
+                                      const std::string& input, bool console) {
+  File& f = files_[Key(full_name)];
+  f.character_device = true;
+  f.console = console;
+  f.input = input;
+}
+
+bool FakePlatform::Exists(const std::string& full_name) const {
+  return files_.count(Key(full_name)) != 0;
+}
+
+std::string FakePlatform::Contents(const std::string& full_name) const {
+  auto it = files_.find(Key(full_name));
+  return it == files_.end() ? std::string() : it->second.data;
+}
+
+void FakePlatform::FailCall(Op op, int nth, Condition condition) {
+  faults_[op].emplace_back(counts_[op] + nth, condition);
+}
+
+std::vector<Call> FakePlatform::CallsOf(Op op) const {
+  std::vector<Call> out;
+  for (const Call& c : calls_) {
+    if (c.op == op) out.push_back(c);
+  }
+  return out;
+}
+
+Condition FakePlatform::Planned(Op op) {
+  const int n = ++counts_[op];
+  for (const auto& [at, condition] : faults_[op]) {
+    if (at == n) return condition;
+  }
+  return Condition::kOk;
+}
+
+Condition FakePlatform::Log(Op op, Handle handle, std::size_t size,
+                            std::size_t done, Condition result) {
+  calls_.push_back(Call{op, handle, size, done, result});
+  return result;
+}
+
+Condition FakePlatform::Open(const std::string& full_name, Access access,
+                             Handle* handle) {
+  if (const Condition c = Planned(Op::kOpen); c != Condition::kOk) {
+    return Log(Op::kOpen, -1, 0, 0, c);
+  }
+  const std::string key = Key(full_name);
+  Condition result = Condition::kOk;
+  auto it = files_.find(key);
+  if (directories_.count(key) != 0) {
+    result = Condition::kAccessDenied;
+  } else if (directories_.count(Parent(key)) == 0) {
+    result = Condition::kPathNotFound;
+  } else if (it == files_.end()) {
+    result = Condition::kFileNotFound;
+  } else if (access == Access::kWrite && it->second.read_only) {
+    result = Condition::kAccessDenied;
+  }
+  if (result != Condition::kOk) return Log(Op::kOpen, -1, 0, 0, result);
+  *handle = next_handle_++;
+  handles_[*handle] = OpenHandle{key, access, 0};
+  return Log(Op::kOpen, *handle, 0, 0, Condition::kOk);
+}
+
+Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
+  if (const Condition c = Planned(Op::kCreate); c != Condition::kOk) {
+    return Log(Op::kCreate, -1, 0, 0, c);
+  }
+  const std::string key = Key(full_name);
+  if (directories_.count(Parent(key)) == 0) {
+    return Log(Op::kCreate, -1, 0, 0, Condition::kPathNotFound);
+  }
+  if (directories_.count(key) != 0 ||
+      (files_.count(key) != 0 && files_[key].read_only)) {
+    return Log(Op::kCreate, -1, 0, 0, Condition::kAccessDenied);
+  }
+  files_[key].data.clear();
+  *handle = next_handle_++;
+  handles_[*handle] = OpenHandle{key, Access::kWrite, 0};
+  return Log(Op::kCreate, *handle, 0, 0, Condition::kOk);
+}
+
+Condition FakePlatform::Close(Handle handle) {
+  const Condition planned = Planned(Op::kClose);
+  const bool known = handles_.erase(handle) != 0;
+  const Condition result = planned != Condition::kOk ? planned
+                           : known ? Condition::kOk
+                                   : Condition::kUnknownReason;
+  return Log(Op::kClose, handle, 0, 0, result);
+}
+
+Condition FakePlatform::Read(Handle handle, char* data, std::size_t size_bytes,
+                             std::size_t* got) {
+  *got = 0;
+  if (const Condition c = Planned(Op::kRead); c != Condition::kOk) {
+    return Log(Op::kRead, handle, size_bytes, 0, c);
+  }
+  auto h = handles_.find(handle);
+  if (h == handles_.end()) {
+    return Log(Op::kRead, handle, size_bytes, 0, Condition::kUnknownReason);
+  }
+  File& f = files_[h->second.name];
+  if (f.character_device) {
+    // A device delivers what it has, one call at a time.
+    *got = std::min(size_bytes, f.input.size());
+    std::copy_n(f.input.begin(), *got, data);
+    f.input.erase(0, *got);
+  } else {
+    const std::size_t at = std::min(h->second.position, f.data.size());
+    *got = std::min(size_bytes, f.data.size() - at);
+    std::copy_n(f.data.begin() + static_cast<std::ptrdiff_t>(at), *got, data);
+    h->second.position = at + *got;
+  }
+  return Log(Op::kRead, handle, size_bytes, *got, Condition::kOk);
+}
+
+Condition FakePlatform::Write(Handle handle, const char* data,
+                              std::size_t size_bytes, std::size_t* written) {
+  *written = 0;
+  if (handle == kStdOut) {
+    stdout_.append(data, size_bytes);
+    *written = size_bytes;
+    return Log(Op::kWrite, handle, size_bytes, size_bytes, Condition::kOk);
+  }
+  if (const Condition c = Planned(Op::kWrite); c != Condition::kOk) {
+    return Log(Op::kWrite, handle, size_bytes, 0, c);
+  }
+  auto h = handles_.find(handle);
+  if (h == handles_.end()) {
+    return Log(Op::kWrite, handle, size_bytes, 0, Condition::kUnknownReason);
+  }
+  File& f = files_[h->second.name];
+  if (f.character_device) {
+    f.data.append(data, size_bytes);
+    *written = size_bytes;
+    return Log(Op::kWrite, handle, size_bytes, size_bytes, Condition::kOk);
+  }
+  std::size_t& pos = h->second.position;
+  if (size_bytes == 0) {
+    f.data.resize(pos);
+    return Log(Op::kWrite, handle, 0, 0, Condition::kOk);
+  }
+  *written = std::min(size_bytes, disk_free_);
+  disk_free_ -= *written;
+  if (f.data.size() < pos + *written) f.data.resize(pos + *written);
+  std::copy_n(data, *written, f.data.begin() + static_cast<std::ptrdiff_t>(pos));
+  pos += *written;
+  return Log(Op::kWrite, handle, size_bytes, *written, Condition::kOk);
+}
+
+DeviceInfo FakePlatform::GetDeviceInfo(Handle handle) {
+  DeviceInfo info;
+  if (handle == kStdIn || handle == kStdOut) {
+    const bool console = handle == kStdIn ? stdin_console_ : stdout_console_;
+    info.character_device = console;
+    info.console_input = info.console_output = console;
+    return info;
+  }
+  auto h = handles_.find(handle);
+  if (h == handles_.end()) return info;
+  const File& f = files_[h->second.name];
+  info.character_device = f.character_device;
+  info.console_input = info.console_output = f.console;
+  return info;
+}
+
+Condition FakePlatform::SetRawMode(Handle handle) {
+  const Condition planned = Planned(Op::kRawMode);
+  if (planned == Condition::kOk) {
+    auto h = handles_.find(handle);
+    if (h != handles_.end()) files_[h->second.name].raw = true;
+  }
+  return Log(Op::kRawMode, handle, 0, 0, planned);
+}
+
+Condition FakePlatform::CurrentDirectory(char drive, std::string* path) {
+  if (drive != 'C') return Condition::kUnknownUnit;
+  *path = cwd_;
+  return Condition::kOk;
+}
+
+}  // namespace platform::fake

@@ -1,0 +1,123 @@
+// An in-memory machine for tests: a tree of files and folders keyed by fully
+// qualified name, character devices, standard handles whose bytes are kept,
+// faults on demand, and a record of every call.
+#ifndef DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
+#define DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::fake {
+
+enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kRawMode };
+
+struct Call {
+  Op op;
+  Handle handle;
+  std::size_t size;  // asked for (kRead, kWrite)
+  std::size_t done;  // got or written
+  Condition result;
+};
+
+class FakePlatform : public Platform {
+ public:
+  // Drive C:, current directory \WORK, which exists.
+  FakePlatform();
+
+  // --- The machine.
+  void AddDirectory(const std::string& full_name);
+  void AddFile(const std::string& full_name, const std::string& contents,
+               bool read_only = false);
+  // A character device under a file name: reads deliver `input` a call at a
+  // time, then nothing; writes are kept.
+  void AddCharacterDevice(const std::string& full_name, const std::string& input,
+                          bool console = false);
+  bool Exists(const std::string& full_name) const;
+  std::string Contents(const std::string& full_name) const;
+  void SetCurrentDirectory(const std::string& path) { cwd_ = path; }
+  void SetCommandTail(const std::string& tail) { tail_ = tail + '\r'; }
+  void SetStdinConsole(bool console) { stdin_console_ = console; }
+  void SetStdoutConsole(bool console) { stdout_console_ = console; }
+  const std::string& Stdout() const { return stdout_; }
+  int open_handles() const { return static_cast<int>(handles_.size()); }
+
+  // --- Faults.
+  // Writes to files stop once this many more bytes have gone to them.
+  void SetDiskFree(std::size_t bytes) { disk_free_ = bytes; }
+  // The nth call (counting from 1) of `op` from now on answers `condition`.
+  void FailCall(Op op, int nth, Condition condition);
+
+  // --- What happened.
+  const std::vector<Call>& calls() const { return calls_; }
+  std::vector<Call> CallsOf(Op op) const;
+  int key_waits() const { return key_waits_; }
+  bool terminated() const { return terminated_; }
+
+  // --- The seam.
+  Condition Open(const std::string& full_name, Access access,
+                 Handle* handle) override;
+  Condition Create(const std::string& full_name, Handle* handle) override;
+  Condition Close(Handle handle) override;
+  Condition Read(Handle handle, char* data, std::size_t size_bytes,
+                 std::size_t* got) override;
+  Condition Write(Handle handle, const char* data, std::size_t size_bytes,
+                  std::size_t* written) override;
+  DeviceInfo GetDeviceInfo(Handle handle) override;
+  Condition SetRawMode(Handle handle) override;
+  char CurrentDrive() override { return 'C'; }
+  Condition CurrentDirectory(char drive, std::string* path) override;
+  std::string CommandTail() override { return tail_; }
+  void Pause(int) override {}
+  void DiscardKeys() override {}
+  void WaitKey() override { ++key_waits_; }
+  void Start() override {}
+  void Terminate(int) override { terminated_ = true; }
+
+ private:
+  struct File {
+    std::string data;
+    bool read_only = false;
+    bool character_device = false;
+    bool console = false;
+    std::string input;  // a device's bytes still to read
+    bool raw = false;
+  };
+  struct OpenHandle {
+    std::string name;
+    Access access;
+    std::size_t position = 0;
+  };
+
+  static std::string Key(const std::string& full_name);
+  static std::string Parent(const std::string& key);
+  // The fault planned for this call of `op`, or kOk.
+  Condition Planned(Op op);
+  Condition Log(Op op, Handle handle, std::size_t size, std::size_t done,
+                Condition result);
+
+  std::map<std::string, File> files_;
+  std::set<std::string> directories_;
+  std::map<Handle, OpenHandle> handles_;
+  Handle next_handle_ = 5;
+  std::string cwd_ = "WORK";
+  std::string tail_ = "\r";
+  bool stdin_console_ = false;
+  bool stdout_console_ = false;
+  std::string stdout_;
+  std::size_t disk_free_ = std::numeric_limits<std::size_t>::max();
+  std::map<Op, std::vector<std::pair<int, Condition>>> faults_;
+  std::map<Op, int> counts_;
+  std::vector<Call> calls_;
+  int key_waits_ = 0;
+  bool terminated_ = false;
+};
+
+}  // namespace platform::fake
+
+#endif  // DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_

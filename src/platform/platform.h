@@ -1,0 +1,98 @@
+// The platform seam: the few operating-system services the program stands on,
+// in the shape the program expects of them (handles, block reads and writes, a
+// zero-byte write that cuts a file, device information, drive and directory,
+// the command tail, the key wait). Every host call of the program goes through
+// this interface; posix/ is the real host, fake/ an in-memory machine.
+//
+// Calls do not throw. A refused call answers with a Condition; the text-file
+// layer turns conditions into numbered failures in one table.
+#ifndef DROVALIN_PLATFORM_PLATFORM_H_
+#define DROVALIN_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+using Handle = int;
+constexpr Handle kStdIn = 0;
+constexpr Handle kStdOut = 1;
+
+// Why a call was refused. The first group are the refusals of the file
+// services; the second the hardware failures that the critical-error handler
+// turns into conditions.
+enum class Condition {
+  kOk = 0,
+  kFileNotFound,
+  kPathNotFound,
+  kNoFreeHandle,
+  kAccessDenied,       // read-only file, a directory, permission
+  kSharingViolation,
+  kLockViolation,
+  kDirectoryFull,      // a creation the directory cannot take
+  kUnknownReason,      // refused, and the host cannot tell why
+  // Hardware failures.
+  kNotReady,
+  kWriteProtected,
+  kUnknownUnit,        // the drive or device does not exist
+  kMediaUnrecognised,
+  kWriteFault,
+  kOutOfPaper,
+  kHardwareFailure,    // any other
+};
+
+enum class Access { kRead, kWrite };
+
+// What the host tells of an open handle.
+struct DeviceInfo {
+  bool character_device = false;  // false: a disk file (pipes count as files)
+  bool console_input = false;
+  bool console_output = false;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Files, by fully qualified name ("C:\WORK\IN.TXT").
+  virtual Condition Open(const std::string& full_name, Access access,
+                         Handle* handle) = 0;
+  // Creates the file (or empties an existing one) with normal attributes.
+  virtual Condition Create(const std::string& full_name, Handle* handle) = 0;
+  virtual Condition Close(Handle handle) = 0;
+  // Reads up to size_bytes; *got is 0 at the end of the data.
+  virtual Condition Read(Handle handle, char* data, std::size_t size_bytes,
+                         std::size_t* got) = 0;
+  // Writes size_bytes; a full disk shows as *written < size_bytes with kOk.
+  // A write of zero bytes cuts the file at its current position.
+  virtual Condition Write(Handle handle, const char* data,
+                          std::size_t size_bytes, std::size_t* written) = 0;
+  virtual DeviceInfo GetDeviceInfo(Handle handle) = 0;
+  // Puts a character device into raw mode: every byte passes unprocessed.
+  virtual Condition SetRawMode(Handle handle) = 0;
+
+  // Drives and directories. CurrentDirectory gives the path below the root
+  // without leading or trailing '\' ("" for the root); a drive that has no
+  // current directory answers kUnknownUnit.
+  virtual char CurrentDrive() = 0;
+  virtual Condition CurrentDirectory(char drive, std::string* path) = 0;
+
+  // The command tail as the program receives it: the text after the program
+  // name, ended by a carriage return.
+  virtual std::string CommandTail() = 0;
+
+  // The key wait of the unhandled-failure report.
+  virtual void Pause(int milliseconds) = 0;
+  virtual void DiscardKeys() = 0;
+  virtual void WaitKey() = 0;
+
+  // Program start and end: Start prepares the host (signals, standard
+  // handles); Terminate delivers all output and puts back what the program
+  // changed. The caller then returns the status to the host.
+  virtual void Start() = 0;
+  virtual void Terminate(int exit_status) = 0;
+};
+
+}  // namespace platform
+
+#endif  // DROVALIN_PLATFORM_PLATFORM_H_

@@ -1,0 +1,133 @@
+#include "platform/posix/host_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+namespace platform::posix {
+
+namespace {
+
+constexpr char kHostDrive = 'C';
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Join(const std::string& dir, const std::string& entry) {
+  return dir == "/" ? "/" + entry : dir + "/" + entry;
+}
+
+// The entry of `dir` that `component` names, or "" when there is none.
+std::string MatchEntry(const std::string& dir, const std::string& component) {
+  const std::string lower = AsciiLower(component);
+  if (EntryExists(Join(dir, lower))) return lower;
+  const std::string upper = AsciiUpper(component);
+  if (EntryExists(Join(dir, upper))) return upper;
+  std::string best;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (AsciiUpper(name) == upper && (best.empty() || name < best)) {
+        best = name;
+      }
+    }
+    ::closedir(d);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+HostNames::HostNames() {
+  std::vector<char> buffer(PATH_MAX + 1);
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return;
+  host_cwd_ = buffer.data();
+  have_cwd_ = true;
+  dos_prefix_ = std::string{kHostDrive, ':', '\\'};
+  std::string path;
+  if (CurrentDirectory(&path) && !path.empty()) dos_prefix_ += path + '\\';
+}
+
+bool HostNames::CurrentDirectory(std::string* path) const {
+  if (!have_cwd_) return false;
+  std::string out;
+  for (std::size_t i = 1; i < host_cwd_.size(); ++i) {
+    out += host_cwd_[i] == '/' ? '\\' : host_cwd_[i];
+  }
+  *path = AsciiUpper(out);
+  return true;
+}
+
+Condition HostNames::Resolve(const std::string& full_name,
+                             std::string* host_path) const {
+  return Walk(full_name, false, host_path);
+}
+
+Condition HostNames::ResolveNew(const std::string& full_name,
+                                std::string* host_path) const {
+  return Walk(full_name, true, host_path);
+}
+
+Condition HostNames::Walk(const std::string& full_name, bool for_new,
+                          std::string* host_path) const {
+  if (full_name.size() < 3 || full_name[1] != ':' || !IsSeparator(full_name[2])) {
+    return Condition::kPathNotFound;
+  }
+  if (full_name[0] != kHostDrive) return Condition::kUnknownUnit;
+  std::string dir = "/";
+  std::size_t pos = 3;
+  if (have_cwd_ && full_name.compare(0, dos_prefix_.size(), dos_prefix_) == 0) {
+    dir = host_cwd_;
+    pos = dos_prefix_.size();
+  }
+  // The folders, then the last component.
+  for (;;) {
+    std::size_t end = pos;
+    while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
+    const std::string component = full_name.substr(pos, end - pos);
+    const bool last = end == full_name.size();
+    if (component.empty()) return Condition::kPathNotFound;
+    std::string entry = MatchEntry(dir, component);
+    if (last) {
+      if (entry.empty()) {
+        if (!for_new) return Condition::kFileNotFound;
+        entry = AsciiLower(component);
+      }
+      *host_path = Join(dir, entry);
+      return Condition::kOk;
+    }
+    if (entry.empty() || !IsDirectory(Join(dir, entry))) {
+      return Condition::kPathNotFound;
+    }
+    dir = Join(dir, entry);
+    pos = end + 1;
+  }
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,47 @@
+// Fully qualified names on the host. C: is the root directory; each
+// component is matched to the directory's entries without regard to ASCII
+// case: an entry spelled exactly in lower case wins, then one spelled exactly
+// in upper case, then the first other match in byte order. The part of a
+// name that is the current directory is the host's working directory itself,
+// so folders whose names are not upper-case-unique stay reachable.
+#ifndef DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
+#define DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::posix {
+
+class HostNames {
+ public:
+  // Reads the working directory.
+  HostNames();
+
+  // The working directory as the program sees it: '\' separators, upper
+  // case, no leading or trailing separator. False when there is none.
+  bool CurrentDirectory(std::string* path) const;
+
+  // The host path of an existing entry.
+  Condition Resolve(const std::string& full_name, std::string* host_path) const;
+  // The host path for a new file: the folder must exist; a new entry gets
+  // the lower-case spelling.
+  Condition ResolveNew(const std::string& full_name,
+                       std::string* host_path) const;
+
+ private:
+  Condition Walk(const std::string& full_name, bool for_new,
+                 std::string* host_path) const;
+
+  bool have_cwd_ = false;
+  std::string host_cwd_;    // "/tmp/Work"
+  std::string dos_prefix_;  // "C:\TMP\WORK\"
+};
+
+// Lower-case and upper-case spellings of a name, bytes of 80h and up kept.
+std::string AsciiLower(std::string text);
+std::string AsciiUpper(std::string text);
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_

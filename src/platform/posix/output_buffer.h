@@ -1,0 +1,24 @@
+// Standard output, buffered in user space. The host gets exactly the bytes
+// written, in order, in few calls; the buffer is flushed when full, before
+// anything that may wait for someone (a read that may block, the key wait),
+// before a write to a character device, at the end, and by a fatal signal.
+// Write errors are dropped: writing to the console never fails.
+#ifndef DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_
+#define DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_
+
+#include <cstddef>
+
+namespace platform::posix {
+
+class OutputBuffer {
+ public:
+  static void Append(const char* data, std::size_t size);
+  static void Flush();
+  // For a fatal signal's handler: writes what is buffered unless a flush is
+  // under way.
+  static void FlushFromSignal();
+};
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_

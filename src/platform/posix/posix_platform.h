@@ -1,0 +1,63 @@
+// The real host: Linux files, terminals and signals behind the seam.
+#ifndef DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
+#define DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/host_names.h"
+
+namespace platform::posix {
+
+class PosixPlatform : public Platform {
+ public:
+  // The command tail is the arguments joined by single spaces, cut at 126
+  // bytes.
+  PosixPlatform(int argc, const char* const* argv);
+  ~PosixPlatform() override;
+
+  Condition Open(const std::string& full_name, Access access,
+                 Handle* handle) override;
+  Condition Create(const std::string& full_name, Handle* handle) override;
+  Condition Close(Handle handle) override;
+  Condition Read(Handle handle, char* data, std::size_t size_bytes,
+                 std::size_t* got) override;
+  Condition Write(Handle handle, const char* data, std::size_t size_bytes,
+                  std::size_t* written) override;
+  DeviceInfo GetDeviceInfo(Handle handle) override;
+  Condition SetRawMode(Handle handle) override;
+
+  char CurrentDrive() override { return 'C'; }
+  Condition CurrentDirectory(char drive, std::string* path) override;
+  std::string CommandTail() override { return command_tail_; }
+
+  void Pause(int milliseconds) override;
+  void DiscardKeys() override;
+  void WaitKey() override;
+
+  void Start() override;
+  void Terminate(int exit_status) override;
+
+ private:
+  // What the program keeps of a handle it opened.
+  struct HandleState {
+    bool regular = false;  // a regular file: reads never wait
+    bool character_device = false;
+    bool raw = false;      // a terminal switched to raw mode
+  };
+  HandleState* State(Handle handle);
+
+  std::string command_tail_;
+  std::unique_ptr<HostNames> names_;
+  std::map<Handle, HandleState> handles_;
+};
+
+// The command tail the host hands over: the arguments joined by single
+// spaces, cut at 126 bytes, ended by a carriage return.
+std::string CommandTailOf(int argc, const char* const* argv);
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_

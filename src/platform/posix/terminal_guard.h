@@ -1,0 +1,33 @@
+// Puts terminals back however the program ends: the modes of terminals the
+// program switched to raw mode, and a byte sequence that resets the screen.
+// Kept in fixed storage so that a fatal signal's handler can restore them
+// before the program dies of the signal.
+#ifndef DROVALIN_PLATFORM_POSIX_TERMINAL_GUARD_H_
+#define DROVALIN_PLATFORM_POSIX_TERMINAL_GUARD_H_
+
+#include <termios.h>
+
+#include <cstddef>
+
+namespace platform::posix {
+
+class TerminalGuard {
+ public:
+  // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
+  static void InstallSignalHandlers();
+
+  // Remembers the mode of fd before it is changed; false when full.
+  static bool Save(int fd, const termios& mode);
+  // Puts fd's saved mode back and forgets it.
+  static void Restore(int fd);
+  // Puts every saved mode back and writes the reset sequence.
+  static void RestoreAll();
+
+  // Bytes written to `fd` by RestoreAll, so that a screen left in a changed
+  // state is reset; an empty sequence clears it.
+  static void SetResetSequence(int fd, const char* bytes, std::size_t size);
+};
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_TERMINAL_GUARD_H_

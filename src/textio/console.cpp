@@ -1,0 +1,55 @@
+#include "textio/console.h"
+
+#include "textio/console_stream.h"
+
+namespace textio {
+
+namespace {
+
+constexpr int kDefaultWidth = 80;
+constexpr std::size_t kLongText = 256;
+
+bool IsConsole(const platform::DeviceInfo& info) {
+  return info.character_device && (info.console_input || info.console_output);
+}
+
+}  // namespace
+
+Console::Console(platform::Platform& platform) : platform_(platform) {}
+
+Console::~Console() = default;
+
+void Console::StartUp() {
+  stdin_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdIn));
+  stdout_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdOut));
+  if (!sink_) sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+}
+
+void Console::SetSink(std::unique_ptr<ConsoleSink> sink) {
+  sink_ = std::move(sink);
+}
+
+void Console::WriteLine(std::string_view text) {
+  // Width check: a line that does not fit in the rest of the row starts on
+  // a new one.
+  const int c = sink_->Column();
+  const int w = sink_->Width();
+  if (c != 1 && (text.size() >= kLongText || c - 1 > w ||
+                 static_cast<int>(text.size()) > w - (c - 1))) {
+    EndOfLine();
+  }
+  WriteText(text);
+  EndOfLine();
+}
+
+void Console::WriteText(std::string_view text) {
+  if (!text.empty()) sink_->Put(text);
+}
+
+void Console::EndOfLine() { sink_->Put("\r"); }
+
+void Console::End() {
+  if (sink_) sink_->End();
+}
+
+}  // namespace textio

@@ -1,0 +1,57 @@
+// Console lines: the destination chosen once at start (the screen when
+// standard output is the console device, otherwise the standard-output
+// stream), the width check, and the end of line.
+#ifndef DROVALIN_TEXTIO_CONSOLE_H_
+#define DROVALIN_TEXTIO_CONSOLE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace textio {
+
+// A destination of console lines: the stream or the screen. Put sends bytes
+// through the destination's byte step.
+class ConsoleSink {
+ public:
+  virtual ~ConsoleSink() = default;
+  virtual void Put(std::string_view bytes) = 0;
+  virtual int Column() const = 0;  // counted from 1
+  virtual int Width() const = 0;   // the screen's column count
+  virtual void End() {}            // at the end of the program
+};
+
+class Console {
+ public:
+  explicit Console(platform::Platform& platform);
+  ~Console();
+
+  // Decides the destination; once, before the main sequence runs.
+  void StartUp();
+
+  // Writes a line: the width check, the text, the end of line. Never fails.
+  void WriteLine(std::string_view text);
+  // The pieces of a line, for the unhandled-failure report.
+  void WriteText(std::string_view text);
+  void EndOfLine();
+
+  // Standard input and standard output were both the console at start.
+  bool AtConsole() const { return stdin_console_ && stdout_console_; }
+
+  void End();
+
+  // Replaces the destination; for tests and for the screen.
+  void SetSink(std::unique_ptr<ConsoleSink> sink);
+
+ private:
+  platform::Platform& platform_;
+  std::unique_ptr<ConsoleSink> sink_;
+  bool stdin_console_ = false;
+  bool stdout_console_ = false;
+};
+
+}  // namespace textio
+
+#endif  // DROVALIN_TEXTIO_CONSOLE_H_

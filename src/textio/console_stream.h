@@ -1,0 +1,30 @@
+// The standard-output stream as a console destination: the stream byte step.
+#ifndef DROVALIN_TEXTIO_CONSOLE_STREAM_H_
+#define DROVALIN_TEXTIO_CONSOLE_STREAM_H_
+
+#include "textio/console.h"
+
+namespace textio {
+
+class ConsoleStream : public ConsoleSink {
+ public:
+  // drop_ff: the display is in a graphics mode, where FFh is dropped like 00h.
+  ConsoleStream(platform::Platform& platform, int width, bool drop_ff = false)
+      : platform_(platform), width_(width), drop_ff_(drop_ff) {}
+
+  void Put(std::string_view bytes) override;
+  int Column() const override { return column_; }
+  int Width() const override { return width_; }
+
+ private:
+  void Emit(const char* data, std::size_t size);
+
+  platform::Platform& platform_;
+  int width_;
+  bool drop_ff_;
+  int column_ = 1;
+};
+
+}  // namespace textio
+
+#endif  // DROVALIN_TEXTIO_CONSOLE_STREAM_H_

@@ -1,0 +1,77 @@
+#include "textio/failures.h"
+
+#include "textio/runtime_error.h"
+
+namespace textio {
+
+using platform::Condition;
+
+namespace {
+
+// Hardware failures mean the same whatever call met them; only "not ready"
+// depends on whether a drive or a character device was asked.
+int HardwareNumber(Target target, Condition condition) {
+  switch (condition) {
+    case Condition::kNotReady:
+      return target == Target::kCharacterDevice ? kDeviceTimeout : kDiskNotReady;
+    case Condition::kWriteProtected: return kPermissionDenied;
+    case Condition::kUnknownUnit: return kDeviceUnavailable;
+    case Condition::kMediaUnrecognised: return kDiskMediaError;
+    case Condition::kWriteFault: return kDeviceFault;
+    case Condition::kOutOfPaper: return kOutOfPaper;
+    default: return kDeviceIoError;
+  }
+}
+
+bool IsHardware(Condition condition) {
+  return condition >= Condition::kNotReady;
+}
+
+}  // namespace
+
+int FailureNumber(Operation operation, Target target, Condition condition) {
+  // A sharing or lock violation is 70 before every other rule.
+  if (condition == Condition::kSharingViolation ||
+      condition == Condition::kLockViolation) {
+    return kPermissionDenied;
+  }
+  if (IsHardware(condition)) return HardwareNumber(target, condition);
+  switch (operation) {
+    case Operation::kOpenForReading:
+      switch (condition) {
+        case Condition::kPathNotFound: return kPathNotFound;
+        case Condition::kAccessDenied: return kPathFileAccessError;
+        default: return kFileNotFound;  // no free handle too
+      }
+    case Operation::kOpenForWriting:
+      switch (condition) {
+        case Condition::kFileNotFound: return kFileNotFound;
+        case Condition::kPathNotFound: return kPathNotFound;
+        case Condition::kAccessDenied: return kPathFileAccessError;
+        default: return kTooManyFiles;  // no free handle, and the rest
+      }
+    case Operation::kCreate:
+      switch (condition) {
+        case Condition::kFileNotFound: return kFileNotFound;
+        case Condition::kPathNotFound: return kPathNotFound;
+        case Condition::kAccessDenied: return kPathFileAccessError;
+        default: return kTooManyFiles;  // full directory, no handle, unknown
+      }
+    case Operation::kReadBlock:
+    case Operation::kWriteBlock:
+    case Operation::kClose:
+      return target == Target::kCharacterDevice ? kDeviceIoError
+                                                : kPathFileAccessError;
+    case Operation::kRawMode:
+      return kDeviceIoError;
+  }
+  return kDeviceIoError;
+}
+
+void RaiseIfRefused(Operation operation, Target target, Condition condition) {
+  if (condition != Condition::kOk) {
+    throw RuntimeError(FailureNumber(operation, target, condition));
+  }
+}
+
+}  // namespace textio

@@ -1,0 +1,377 @@
+#include "textio/text_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "textio/failures.h"
+#include "textio/full_name.h"
+#include "textio/runtime_error.h"
+
+namespace textio {
+
+using platform::Condition;
+
+namespace {
+
+constexpr int kMinFileNumber = 1;
+constexpr int kMaxFileNumber = 255;
+constexpr char kEndOfData = 0x1A;
+
+// A string holds at most 32,767 bytes. A line is gathered in pieces of 255
+// bytes, each joined onto the line as it fills: the join that passes the
+// limit fails, so gathering fails on the byte that completes the 129th piece,
+// and the last, partial piece is checked when the line is assigned.
+constexpr std::size_t kMaxString = 32767;
+constexpr std::size_t kPiece = 255;
+constexpr std::size_t kGatherLimit = (kMaxString / kPiece + 1) * kPiece;
+
+bool ValidNumber(int n) { return n >= kMinFileNumber && n <= kMaxFileNumber; }
+
+Target TargetOf(const FileRecord& record) {
+  return record.character_device ? Target::kCharacterDevice : Target::kDiskFile;
+}
+
+// Where the plain bytes of a line end: at a CR, a 00h or, in a disk file,
+// the 1Ah that ends the data.
+std::size_t PlainRun(const char* data, std::size_t from, std::size_t to,
+                     bool end_byte_counts) {
+  std::size_t i = from;
+  while (i < to) {
+    const char b = data[i];
+    if (b == '\r' || b == '\0' || (b == kEndOfData && end_byte_counts)) break;
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+FileRecord* TextFiles::Find(int file_number) const {
+  for (const FileRecord& record : records_) {
+    if (record.number == file_number) return const_cast<FileRecord*>(&record);
+  }
+  return nullptr;
+}
+
+void TextFiles::Remove(FileRecord* record) {
+  if (current_ == record) current_ = nullptr;
+  records_.remove_if([record](const FileRecord& r) { return &r == record; });
+}
+
+// Closes the handle and takes the record off the list, the number free again.
+void TextFiles::Discard(FileRecord& record) {
+  platform_.Close(record.handle);
+  Remove(&record);
+}
+
+void TextFiles::Open(const std::string& name, int file_number,
+                     int /*record_length*/, Mode mode) {
+  current_ = nullptr;
+  // 1. An empty name.
+  if (name.empty()) throw RuntimeError(kBadFileNameOrNumber);
+  // 2. The fully qualified name; no wildcard in its last component.
+  FileRecord record;
+  record.full_name = FullName(platform_, name);
+  if (HasWildcardInLastComponent(record.full_name)) {
+    throw RuntimeError(kBadFileName);
+  }
+  // 3, 4. The file number.
+  if (!ValidNumber(file_number)) throw RuntimeError(kBadFileNameOrNumber);
+  if (Find(file_number) != nullptr) throw RuntimeError(kFileAlreadyOpen);
+  // 5. The opening.
+  record.number = file_number;
+  record.mode = mode;
+  record.buffer.resize(kBlockSize);
+  if (mode == Mode::kInput) {
+    OpenForReading(record);
+  } else {
+    OpenForWriting(record);
+  }
+  // 6.
+  current_ = nullptr;
+}
+
+void TextFiles::OpenForReading(FileRecord& record) {
+  // 1. The existing file, read-only; nothing is created for reading.
+  const Condition c =
+      platform_.Open(record.full_name, platform::Access::kRead, &record.handle);
+  RaiseIfRefused(Operation::kOpenForReading, Target::kDiskFile, c);
+  // 3. A name the host resolves to a character device.
+  const platform::DeviceInfo info = platform_.GetDeviceInfo(record.handle);
+  if (info.character_device) SetUpCharacterDevice(record, info);
+  // 2. On the list.
+  records_.push_back(std::move(record));
+}
+
+void TextFiles::OpenForWriting(FileRecord& record) {
+  // 2. Same-file check against every open file, whatever its mode.
+  for (const FileRecord& open : records_) {
+    if (open.device_code == 0 && open.full_name == record.full_name) {
+      throw RuntimeError(kFileAlreadyOpen);
+    }
+  }
+  // 3. The existing file, write-only.
+  Condition c =
+      platform_.Open(record.full_name, platform::Access::kWrite, &record.handle);
+  // 4. Not there: create it, close it, open it again.
+  if (c == Condition::kFileNotFound) {
+    platform::Handle created = -1;
+    RaiseIfRefused(Operation::kCreate, Target::kDiskFile,
+                   platform_.Create(record.full_name, &created));
+    platform_.Close(created);
+    c = platform_.Open(record.full_name, platform::Access::kWrite,
+                       &record.handle);
+  }
+  // 5. Any other refusal.
+  RaiseIfRefused(Operation::kOpenForWriting, Target::kDiskFile, c);
+  // 6. The record; a character device is set up as one.
+  const platform::DeviceInfo info = platform_.GetDeviceInfo(record.handle);
+  if (info.character_device) {
+    SetUpCharacterDevice(record, info);
+  } else {
+    // 7. The old contents are cut at the first write-out.
+    record.truncation_pending = true;
+  }
+  // 8. The buffer is empty.
+  record.count = 0;
+  records_.push_back(std::move(record));
+}
+
+// A name the host resolves to a character device: raw mode, one byte at a
+// time.
+void TextFiles::SetUpCharacterDevice(FileRecord& record,
+                                     platform::DeviceInfo info) {
+  const Condition c = platform_.SetRawMode(record.handle);
+  if (c != Condition::kOk) {
+    platform_.Close(record.handle);
+    throw RuntimeError(
+        FailureNumber(Operation::kRawMode, Target::kCharacterDevice, c));
+  }
+  record.character_device = true;
+  record.console_output = info.console_output;
+  record.buffer.assign(kDeviceBlockSize, 0);
+}
+
+bool TextFiles::Refill(FileRecord& record) {
+  std::size_t got = 0;
+  const Condition c = platform_.Read(record.handle, record.buffer.data(),
+                                     record.buffer_size(), &got);
+  RaiseIfRefused(Operation::kReadBlock, TargetOf(record), c);
+  record.next = 0;
+  record.count = got;
+  if (got == 0) record.end_of_data = true;
+  return got != 0;
+}
+
+int TextFiles::Take(FileRecord& record) {
+  if (record.end_of_data) return -1;
+  if (record.next == record.count && !Refill(record)) return -1;
+  const char b = record.buffer[record.next];
+  // The first 1Ah of a disk file ends its data; it stays the next byte.
+  if (b == kEndOfData && !record.character_device) {
+    record.end_of_data = true;
+    return -1;
+  }
+  ++record.next;
+  return static_cast<unsigned char>(b);
+}
+
+int TextFiles::EndOfFile(int file_number) {
+  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
+  if (record->mode == Mode::kOutput) throw RuntimeError(kBadFileMode);
+  if (record->end_of_data) return -1;
+  if (Take(*record) < 0) return -1;
+  PutBack(*record);
+  return 0;
+}
+
+FileRecord& TextFiles::Select(int file_number) {
+  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
+  return *record;
+}
+
+void TextFiles::SelectForReading(int file_number) {
+  FileRecord& record = Select(file_number);
+  if (record.mode == Mode::kOutput) throw RuntimeError(kInputPastEndOfFile);
+  current_ = &record;
+}
+
+void TextFiles::SelectForWriting(int file_number) {
+  FileRecord& record = Select(file_number);
+  if (record.mode == Mode::kInput) throw RuntimeError(kBadFileMode);
+  current_ = &record;
+}
+
+void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
+  // The program always selects a file before it reads; with none selected
+  // there is nothing to read.
+  if (current_ == nullptr) throw RuntimeError(kInputPastEndOfFile);
+  FileRecord& record = *current_;
+  // 1. A line needs one character at least.
+  if (Take(record) < 0) throw RuntimeError(kInputPastEndOfFile);
+  PutBack(record);
+  // 2. The characters of the line.
+  std::string line;
+  GatherLine(record, line);
+  // 3. Assignment: the last piece is joined here.
+  if (line.size() > kMaxString) throw RuntimeError(kOutOfStringSpace);
+  variable = std::move(line);
+  // 4.
+  current_ = nullptr;
+}
+
+// Takes the characters of one line: a CR ends it unless the character taken
+// just before it in this line was a LF; 00h is dropped; the end of the data
+// ends the line too. Plain bytes are taken a buffer run at a time.
+void TextFiles::GatherLine(FileRecord& record, std::string& line) {
+  const bool disk = !record.character_device;
+  int previous = -1;  // the character taken last in this line
+  for (;;) {
+    if (record.end_of_data) return;
+    if (record.next == record.count && !Refill(record)) return;
+    const char* data = record.buffer.data();
+    const std::size_t from = record.next;
+    const std::size_t stop = PlainRun(data, from, record.count, disk);
+    if (stop > from) {
+      const std::size_t room = kGatherLimit - line.size();
+      if (stop - from >= room) {
+        record.next = from + room;
+        throw RuntimeError(kOutOfStringSpace);
+      }
+      line.append(data + from, stop - from);
+      previous = static_cast<unsigned char>(data[stop - 1]);
+      record.next = stop;
+    }
+    if (stop == record.count) continue;
+    if (data[stop] == kEndOfData && disk) {  // not taken: it ends the data
+      record.end_of_data = true;
+      return;
+    }
+    record.next = stop + 1;
+    if (data[stop] == '\0') {
+      previous = 0;
+      continue;
+    }
+    // A CR.
+    if (previous == '\n') {
+      line.push_back('\r');
+      if (line.size() == kGatherLimit) throw RuntimeError(kOutOfStringSpace);
+      previous = '\r';
+      continue;
+    }
+    // It ends the line; a following LF belongs to it.
+    if (!record.is_device_name()) {
+      const int after = Take(record);
+      if (after >= 0 && after != '\n') PutBack(record);
+    }
+    return;
+  }
+}
+
+void TextFiles::WriteLine(std::string_view text) {
+  if (current_ == nullptr) {
+    console_.WriteLine(text);
+    return;
+  }
+  FileRecord& record = *current_;
+  // 1. Width check: files through the file services have no width limit.
+  // 2. The text, byte by byte; 3. the end of line.
+  PutBytes(record, text);
+  PutBytes(record, "\r\n");
+  // 4. A character device has the statement's bytes delivered by its end.
+  if (record.character_device) WriteOut(record);
+  current_ = nullptr;
+}
+
+// The byte step over a whole text: the buffer is written out whenever a
+// further byte arrives while it is full.
+void TextFiles::PutBytes(FileRecord& record, std::string_view bytes) {
+  if (record.character_device) {
+    for (const char b : bytes) {
+      if (b == kEndOfData) continue;  // dropped without trace
+      if (record.count == record.buffer_size()) WriteOut(record);
+      record.buffer[record.count++] = b;
+    }
+    return;
+  }
+  while (!bytes.empty()) {
+    if (record.count == record.buffer_size()) WriteOut(record);
+    const std::size_t n =
+        std::min(record.buffer_size() - record.count, bytes.size());
+    std::memcpy(record.buffer.data() + record.count, bytes.data(), n);
+    record.count += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void TextFiles::WriteOut(FileRecord& record) {
+  const Target target = TargetOf(record);
+  // 1. The pending cut, by a write of zero bytes.
+  if (record.truncation_pending) {
+    record.truncation_pending = false;
+    std::size_t none = 0;
+    RaiseIfRefused(Operation::kWriteBlock, target,
+                   platform_.Write(record.handle, record.buffer.data(), 0, &none));
+  }
+  // 2. The bytes waiting.
+  const std::size_t size = record.count;
+  record.count = 0;
+  if (size == 0) return;
+  // 3, 4. One call; a refused block is lost.
+  std::size_t written = 0;
+  RaiseIfRefused(Operation::kWriteBlock, target,
+                 platform_.Write(record.handle, record.buffer.data(), size,
+                                 &written));
+  // 5. A short write closes the file.
+  if (written < size) {
+    if (record.character_device && record.console_output &&
+        written + 1 == size) {
+      return;
+    }
+    const int number = record.character_device ? kDeviceIoError : kDiskFull;
+    Discard(record);
+    throw RuntimeError(number);
+  }
+}
+
+void TextFiles::Close(int file_number) {
+  current_ = nullptr;
+  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  if (record == nullptr) return;
+  // A failure still closes the file before it is raised.
+  std::optional<RuntimeError> failure;
+  const Target target = TargetOf(*record);
+  if (record->mode == Mode::kOutput && !record->character_device) {
+    try {
+      WriteOut(*record);
+    } catch (const RuntimeError& e) {
+      failure = e;
+    }
+  }
+  if (FileRecord* still_open = Find(file_number)) {
+    const Condition c = platform_.Close(still_open->handle);
+    Remove(still_open);
+    if (!failure && c != Condition::kOk) {
+      failure = RuntimeError(FailureNumber(Operation::kClose, target, c));
+    }
+  }
+  current_ = nullptr;
+  if (failure) throw *failure;
+}
+
+void TextFiles::CloseAll() {
+  std::optional<RuntimeError> failure;
+  while (!records_.empty()) {
+    try {
+      Close(records_.front().number);
+    } catch (const RuntimeError& e) {
+      if (!failure) failure = e;
+    }
+  }
+  if (failure) throw *failure;
+}
+
+}  // namespace textio

@@ -1,0 +1,78 @@
+// The text-file services: files opened under numbers 1 to 255 for reading or
+// writing, the end-of-file test, reading and writing lines through the
+// current file, and closing. Every failure is raised as a RuntimeError.
+#ifndef DROVALIN_TEXTIO_TEXT_FILES_H_
+#define DROVALIN_TEXTIO_TEXT_FILES_H_
+
+#include <list>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "textio/console.h"
+#include "textio/file_record.h"
+
+namespace textio {
+
+constexpr int kNoRecordLength = -1;
+
+class TextFiles {
+ public:
+  TextFiles(platform::Platform& platform, Console& console)
+      : platform_(platform), console_(console) {}
+  TextFiles(const TextFiles&) = delete;
+  TextFiles& operator=(const TextFiles&) = delete;
+
+  void Open(const std::string& name, int file_number, int record_length,
+            Mode mode);
+
+  // -1 when no data is left to read in the file, 0 otherwise.
+  int EndOfFile(int file_number);
+
+  // A read statement is SelectForReading then ReadLine; a write statement
+  // SelectForWriting then WriteLine. WriteLine with no file selected writes
+  // a console line.
+  void SelectForReading(int file_number);
+  void ReadLine(std::string_view prompt, std::string& variable);
+  void SelectForWriting(int file_number);
+  void WriteLine(std::string_view text);
+
+  // Closes one file; a number under which nothing is open is skipped.
+  void Close(int file_number);
+  // Closes every open file (a close with count 0).
+  void CloseAll();
+
+  // A failed statement leaves no file selected.
+  void DropCurrentFile() { current_ = nullptr; }
+
+  bool IsOpen(int file_number) const { return Find(file_number) != nullptr; }
+  Console& console() { return console_; }
+
+ private:
+  FileRecord* Find(int file_number) const;
+  void Remove(FileRecord* record);
+  FileRecord& Select(int file_number);
+
+  void OpenForReading(FileRecord& record);
+  void OpenForWriting(FileRecord& record);
+  void SetUpCharacterDevice(FileRecord& record, platform::DeviceInfo info);
+
+  // Taking characters; -1 is "no character".
+  int Take(FileRecord& record);
+  void PutBack(FileRecord& record) { --record.next; }
+  bool Refill(FileRecord& record);
+  void GatherLine(FileRecord& record, std::string& line);
+
+  void PutBytes(FileRecord& record, std::string_view bytes);
+  void WriteOut(FileRecord& record);
+  void Discard(FileRecord& record);
+
+  platform::Platform& platform_;
+  Console& console_;
+  std::list<FileRecord> records_;
+  FileRecord* current_ = nullptr;
+};
+
+}  // namespace textio
+
+#endif  // DROVALIN_TEXTIO_TEXT_FILES_H_
