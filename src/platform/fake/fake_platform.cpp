@@ -61,8 +61,15 @@ std::vector<Call> FakePlatform::CallsOf(Op op) const {
   return out;
 }
 
+void FakePlatform::OnCall(Op op, int nth, std::function<void()> action) {
+  actions_[op].emplace_back(counts_[op] + nth, std::move(action));
+}
+
 Condition FakePlatform::Planned(Op op) {
   const int n = ++counts_[op];
+  for (const auto& [at, action] : actions_[op]) {
+    if (at == n) action();
+  }
   for (const auto& [at, condition] : faults_[op]) {
     if (at == n) return condition;
   }
@@ -154,9 +161,9 @@ Condition FakePlatform::Write(Handle handle, const char* data,
                               std::size_t size_bytes, std::size_t* written) {
   *written = 0;
   if (handle == kStdOut) {
-    stdout_.append(data, size_bytes);
+    stdout_.append(data, size_bytes);  // kept in Stdout(), not in the log
     *written = size_bytes;
-    return Log(Op::kWrite, handle, size_bytes, size_bytes, Condition::kOk);
+    return Condition::kOk;
   }
   if (const Condition c = Planned(Op::kWrite); c != Condition::kOk) {
     return Log(Op::kWrite, handle, size_bytes, 0, c);

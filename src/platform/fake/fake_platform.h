@@ -5,6 +5,7 @@
 #define DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -52,6 +53,9 @@ class FakePlatform : public Platform {
   void SetDiskFree(std::size_t bytes) { disk_free_ = bytes; }
   // The nth call (counting from 1) of `op` from now on answers `condition`.
   void FailCall(Op op, int nth, Condition condition);
+  // Runs `action` at the nth call of `op` from now on, before the call does
+  // anything; it may throw, as the program's own machinery might.
+  void OnCall(Op op, int nth, std::function<void()> action);
 
   // --- What happened.
   const std::vector<Call>& calls() const { return calls_; }
@@ -112,6 +116,7 @@ class FakePlatform : public Platform {
   std::string stdout_;
   std::size_t disk_free_ = std::numeric_limits<std::size_t>::max();
   std::map<Op, std::vector<std::pair<int, Condition>>> faults_;
+  std::map<Op, std::vector<std::pair<int, std::function<void()>>>> actions_;
   std::map<Op, int> counts_;
   std::vector<Call> calls_;
   int key_waits_ = 0;

@@ -1,0 +1,176 @@
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/fake/fake_platform.h"
+
+namespace driver {
+namespace {
+
+using platform::Condition;
+using platform::fake::Op;
+
+constexpr char kIn[] = "C:\\WORK\\IN.TXT";
+constexpr char kOut[] = "C:\\WORK\\OUT.TXT";
+const std::string kUsage =
+    "You forgot to specify the files to use\r\n"
+    "The format is DROVALIN infile outfile\r\n";
+
+struct Outcome {
+  std::string console;
+  std::optional<std::string> output;  // absent: no output file
+  std::string input_after;
+  int status;
+};
+
+Outcome RunOn(platform::fake::FakePlatform& fake) {
+  Program program(fake);
+  const int status = program.Run();
+  EXPECT_TRUE(fake.terminated());
+  EXPECT_EQ(fake.open_handles(), 0);
+  std::optional<std::string> output;
+  if (fake.Exists(kOut)) output = fake.Contents(kOut);
+  return Outcome{fake.Stdout(), output, fake.Contents(kIn), status};
+}
+
+TEST(ProgramTest, Runs) {
+  struct Case {
+    std::string name;
+    std::string tail;
+    std::optional<std::string> input;  // absent: no input file
+    std::string console;
+    std::optional<std::string> output;
+  };
+  const std::vector<Case> cases = {
+      {"no tail", "", "AB\r\n", kUsage, std::nullopt},
+      {"blanks only", " \t  \t", "AB\r\n", kUsage, std::nullopt},
+      {"heading and body", "in.txt out.txt", " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n",
+       " H\r\nABC\r\nGHI\r\n", "ABC\r\nGHI\r\n"},
+      {"extra blanks and a third name", "  in.txt\t\t out.txt  third",
+       " H\r\nABCDEF\r\nGHIJKL\r\n", " H\r\nABC\r\n", "ABC\r\n"},
+      {"empty input", "in.txt out.txt", "", "", ""},
+      {"heading only", "in.txt out.txt", " A\r\n B\r\n", " A\r\n B\r\n", ""},
+      {"first body line is the last", "in.txt out.txt", " H\r\nABCDEF\r\n",
+       " H\r\n", ""},
+      {"three characters", "in.txt out.txt", "XYZ\r\nNEXT\r\n", "\r\n", "\r\n"},
+      {"short line stops the pass", "in.txt out.txt",
+       "ABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n", "ABC\r\nAB\r\n", "ABC\r\nAB\r\n"},
+      {"tab is not a heading", "in.txt out.txt", "\tABCD\r\nEFGHIJ\r\nX\r\n",
+       "\tA\r\nEFG\r\n", "\tA\r\nEFG\r\n"},
+      {"empty line ends the heading", "in.txt out.txt",
+       " H\r\n\r\nABCDEF\r\nGHIJKL\r\n", " H\r\n\r\n", "\r\n"},
+      {"last line without line end", "in.txt out.txt", "ABCDEF\r\nGHIJKL",
+       "ABC\r\n", "ABC\r\n"},
+      {"last line ended by 1Ah", "in.txt out.txt", "ABCDEF\r\nGHIJKL\x1a",
+       "ABC\r\n", "ABC\r\n"},
+      {"missing input", "in.txt out.txt", std::nullopt, "\r\n", "\r\n"},
+      {"one name", "in.txt", "HEADER1\r\nL2\r\nL3\r\n", "HEAD\r\n", std::nullopt},
+      {"same file twice", "in.txt IN.TXT", "ABCDEF\r\nGHIJKL\r\n", "ABC\r\n",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::fake::FakePlatform fake;
+    fake.SetCommandTail(c.tail);
+    if (c.input) fake.AddFile(kIn, *c.input);
+    const Outcome run = RunOn(fake);
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.input_after, c.input.value_or(""));
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(ProgramTest, CommaBelongsToTheName) {
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("a,b c");
+  fake.AddFile("C:\\WORK\\A,B", "ABCDEF\r\nX\r\n");
+  RunOn(fake);
+  EXPECT_EQ(fake.Contents("C:\\WORK\\C"), "ABC\r\n");
+}
+
+TEST(ProgramTest, ExistingOutputIsReplaced) {
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  fake.AddFile(kIn, " H\r\n");
+  fake.AddFile(kOut, std::string(5000, 'o'));
+  EXPECT_EQ(RunOn(fake).output, "");
+}
+
+// A failing end-of-file test at the head of a loop leads into the body.
+TEST(ProgramTest, FailingLoopHeadsEnterTheirBodies) {
+  {
+    SCOPED_TRACE("heading pass: the read runs, then the pass leaves");
+    platform::fake::FakePlatform fake;
+    fake.SetCommandTail("in.txt out.txt");
+    fake.AddFile(kIn, " H\r\nABCDEF\r\nGHIJKL\r\n");
+    fake.FailCall(Op::kRead, 1, Condition::kHardwareFailure);
+    const Outcome run = RunOn(fake);
+    EXPECT_EQ(run.console, " H\r\n");  // shown by the body pass, untrimmed
+    EXPECT_EQ(run.output, " H\r\n");
+  }
+  {
+    SCOPED_TRACE("body pass: the trimming runs on the line in hand");
+    platform::fake::FakePlatform fake;
+    fake.SetCommandTail("in.txt out.txt");
+    fake.AddFile(kIn, "ABCDEF\r\nGHIJKL\r\n");
+    fake.FailCall(Op::kRead, 2, Condition::kHardwareFailure);
+    const Outcome run = RunOn(fake);
+    EXPECT_EQ(run.console, "ABC\r\nGHI\r\n");
+    EXPECT_EQ(run.output, "ABC\r\nGHI\r\n");
+  }
+}
+
+TEST(ProgramTest, FullDiskMidRunEndsTheBodyAfterOneMoreRead) {
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += "LINE" + std::to_string(1000 + i) + "...\r\n";
+  fake.AddFile(kIn, input);
+  fake.SetDiskFree(700);
+  const Outcome run = RunOn(fake);
+  // 10 bytes a written line: the write-out of the second block, at the
+  // 1025th byte, in the 103rd line, comes up short; that line was shown,
+  // nothing after it.
+  std::string shown;
+  for (int i = 0; i < 103; ++i) shown += "LINE" + std::to_string(1000 + i) + "\r\n";
+  EXPECT_EQ(run.console, shown);
+  EXPECT_EQ(run.output, shown.substr(0, 700));
+}
+
+TEST(ProgramTest, OutputRefusedLeavesNoFileAndTheInputUntouched) {
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  fake.AddFile(kIn, "ABCDEF\r\nGHIJKL\r\nMNOPQR\r\n");
+  fake.AddFile(kOut, "old", /*read_only=*/true);
+  const Outcome run = RunOn(fake);
+  EXPECT_EQ(run.console, "ABC\r\n");
+  EXPECT_EQ(run.output, "old");
+}
+
+TEST(ProgramTest, UnhandledFailureReport) {
+  for (const bool at_console : {false, true}) {
+    SCOPED_TRACE(at_console);
+    platform::fake::FakePlatform fake;
+    fake.SetCommandTail("in.txt out.txt");
+    fake.SetStdinConsole(at_console);
+    fake.SetStdoutConsole(at_console);
+    fake.AddFile(kIn, " H\r\nABCDEF\r\nGHIJKL\r\n");
+    // The second read is the one of the heading pass's second line.
+    fake.OnCall(Op::kRead, 1, [] { throw InternalFailure{"String space corrupt"}; });
+    const Outcome run = RunOn(fake);
+    std::string expected =
+        "\r\nString space corrupt in line 0 of module DROVALIN at address "
+        "0003:0001\r\n";
+    if (at_console) expected += "\r\nHit any key to return to system\r\n";
+    EXPECT_EQ(run.console, expected);
+    EXPECT_EQ(fake.key_waits(), at_console ? 1 : 0);
+    EXPECT_EQ(run.output, "");  // closed at the end
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace driver

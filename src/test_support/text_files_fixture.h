@@ -1,0 +1,64 @@
+// A TextFiles over the fake machine, for tests of the text-file services.
+#ifndef DROVALIN_TEST_SUPPORT_TEXT_FILES_FIXTURE_H_
+#define DROVALIN_TEST_SUPPORT_TEXT_FILES_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_platform.h"
+#include "textio/console.h"
+#include "textio/runtime_error.h"
+#include "textio/text_files.h"
+
+namespace test_support {
+
+class TextFilesTest : public ::testing::Test {
+ protected:
+  TextFilesTest() : console_(fake_), files_(fake_, console_) {
+    console_.StartUp();
+  }
+
+  void OpenInput(const std::string& name, int number = 1) {
+    files_.Open(name, number, textio::kNoRecordLength, textio::Mode::kInput);
+  }
+  void OpenOutput(const std::string& name, int number = 2) {
+    files_.Open(name, number, textio::kNoRecordLength, textio::Mode::kOutput);
+  }
+  std::string ReadLine(int number = 1) {
+    std::string line;
+    files_.SelectForReading(number);
+    files_.ReadLine("", line);
+    return line;
+  }
+  void WriteLine(const std::string& text, int number = 2) {
+    files_.SelectForWriting(number);
+    files_.WriteLine(text);
+  }
+  // Every line while the end-of-file test gives 0.
+  std::vector<std::string> ReadAll(int number = 1) {
+    std::vector<std::string> lines;
+    while (files_.EndOfFile(number) == 0) lines.push_back(ReadLine(number));
+    return lines;
+  }
+
+  platform::fake::FakePlatform fake_;
+  textio::Console console_;
+  textio::TextFiles files_;
+};
+
+// The error number `statement` raises, or 0 when it raises none.
+template <typename F>
+int ErrorOf(F&& statement) {
+  try {
+    statement();
+  } catch (const textio::RuntimeError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+}  // namespace test_support
+
+#endif  // DROVALIN_TEST_SUPPORT_TEXT_FILES_FIXTURE_H_

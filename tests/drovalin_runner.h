@@ -1,0 +1,52 @@
+// Runs the built drovalin in a temporary folder, for end-to-end tests.
+#ifndef DROVALIN_TESTS_DROVALIN_RUNNER_H_
+#define DROVALIN_TESTS_DROVALIN_RUNNER_H_
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // Every entry below the folder, as relative paths, folders ending in '/'.
+  std::map<std::string, std::string> Files() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  std::string out;  // everything written to standard output
+  int status = -1;  // exit status, or -1 when the program died of a signal
+  int signal = 0;
+};
+
+struct RunOptions {
+  std::string stdin_bytes;
+  bool close_stdout = false;  // started with standard output closed
+  bool stdout_pipe_closed = false;  // the reader of standard output is gone
+  long file_size_limit = -1;  // bytes, as ulimit -f would set it
+  // Runs in the child just before the program starts.
+  std::function<void()> in_child;
+};
+
+// Runs drovalin with `args` in `dir`, standard output to a pipe.
+RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
+                      const RunOptions& options = {});
+
+}  // namespace e2e
+
+#endif  // DROVALIN_TESTS_DROVALIN_RUNNER_H_

@@ -1,0 +1,168 @@
+// The built program on real files, standard output redirected.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drovalin_runner.h"
+
+namespace e2e {
+namespace {
+
+const std::string kUsage =
+    "You forgot to specify the files to use\r\n"
+    "The format is DROVALIN infile outfile\r\n";
+const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
+// What a run shows when opening the output failed: the heading pass reads
+// " H" and leaves; too short to trim, it is shown whole by the body pass.
+
+using Files = std::map<std::string, std::string>;
+
+TEST(EndToEndTest, Runs) {
+  struct Case {
+    std::string name;
+    Files before;
+    std::vector<std::string> args;
+    std::string out;
+    Files after;
+  };
+  const std::vector<Case> cases = {
+      {"no names", {{"in.txt", kReport}}, {}, kUsage, {{"in.txt", kReport}}},
+      {"blank names", {}, {" ", "\t"}, kUsage, {}},
+      {"main road",
+       {{"in.txt", kReport}},
+       {"in.txt", "out.txt"},
+       " H\r\nABC\r\nGHI\r\n",
+       {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
+      {"names in any case; new file in lower case",
+       {{"In.Txt", kReport}},
+       {"IN.TXT", "Out.Txt"},
+       " H\r\nABC\r\nGHI\r\n",
+       {{"In.Txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
+      {"an existing output in another case is replaced",
+       {{"in.txt", kReport}, {"OUT.TXT", std::string(3000, 'o')}},
+       {"in.txt", "out.txt"},
+       " H\r\nABC\r\nGHI\r\n",
+       {{"in.txt", kReport}, {"OUT.TXT", "ABC\r\nGHI\r\n"}}},
+      {"one argument holding both names", {{"in.txt", kReport}},
+       {"in.txt out.txt"}, " H\r\nABC\r\nGHI\r\n",
+       {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
+      {"folders and dots",
+       {{"sub/in.txt", kReport}, {"out/", ""}},
+       {"./sub/../sub/in.txt", "out\\x.txt"},
+       " H\r\nABC\r\nGHI\r\n",
+       {{"sub/", ""}, {"sub/in.txt", kReport}, {"out/", ""}, {"out/x.txt", "ABC\r\nGHI\r\n"}}},
+      {"missing input", {}, {"in.txt", "out.txt"}, "\r\n", {{"out.txt", "\r\n"}}},
+      {"one name", {{"in.txt", "HEADER1\r\nL2\r\n"}}, {"in.txt"}, "HEAD\r\n",
+       {{"in.txt", "HEADER1\r\nL2\r\n"}}},
+      {"same file twice", {{"in.txt", kReport}}, {"in.txt", "IN.TXT"}, " H\r\n",
+       {{"in.txt", kReport}}},
+      {"missing folder for the output", {{"in.txt", kReport}},
+       {"in.txt", "nodir/out.txt"}, " H\r\n", {{"in.txt", kReport}}},
+      {"a folder as the output", {{"in.txt", kReport}, {"dir/", ""}},
+       {"in.txt", "dir"}, " H\r\n", {{"in.txt", kReport}, {"dir/", ""}}},
+      {"a folder as the input", {{"dir/", ""}}, {"dir", "out.txt"}, "\r\n",
+       {{"dir/", ""}, {"out.txt", "\r\n"}}},
+      {"three names", {{"in.txt", kReport}}, {"in.txt", "out.txt", "third"},
+       " H\r\nABC\r\nGHI\r\n",
+       {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const auto& [name, bytes] : c.before) {
+      if (name.back() == '/') {
+        ::mkdir((dir.path() + "/" + name).c_str(), 0755);
+      } else {
+        dir.Write(name, bytes);
+      }
+    }
+    const RunResult r = RunDrovalin(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(dir.Files(), c.after);
+  }
+}
+
+TEST(EndToEndTest, ReadOnlyOutputIsLeftAsItWas) {
+  TempDir dir;
+  dir.Write("in.txt", kReport);
+  dir.Write("out.txt", "old");
+  ::chmod((dir.path() + "/out.txt").c_str(), 0444);
+  const RunResult r = RunDrovalin(dir.path(), {"in.txt", "out.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " H\r\n");
+  EXPECT_EQ(dir.Read("out.txt"), "old");
+}
+
+std::string BigReport(int lines) {
+  std::string report = " HEADING\r\n";
+  for (int i = 0; i < lines; ++i) report += "BODY LINE " + std::to_string(100000 + i) + "xyz\r\n";
+  return report;
+}
+
+std::string BigBody(int lines) {
+  std::string body;
+  for (int i = 0; i + 1 < lines; ++i) body += "BODY LINE " + std::to_string(100000 + i) + "\r\n";
+  return body;
+}
+
+TEST(EndToEndTest, ConsoleThatCannotBeWrittenChangesNothing) {
+  const int lines = 20000;
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "standard output closed" : "reader gone");
+    TempDir dir;
+    dir.Write("in.txt", BigReport(lines));
+    RunOptions options;
+    options.close_stdout = closed;
+    options.stdout_pipe_closed = !closed;
+    const RunResult r = RunDrovalin(dir.path(), {"in.txt", "out.txt"}, options);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.Read("out.txt"), BigBody(lines));
+    EXPECT_EQ(dir.Files().size(), 2u);
+  }
+}
+
+TEST(EndToEndTest, FileSizeLimitIsAFullDisk) {
+  const int lines = 2000;
+  TempDir dir;
+  dir.Write("in.txt", BigReport(lines));
+  RunOptions options;
+  options.file_size_limit = 5000;
+  const RunResult r = RunDrovalin(dir.path(), {"in.txt", "out.txt"}, options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  // Blocks of 512 up to the limit, then the short write ends the file: 18
+  // bytes a line, the write-out of the 10th block at the 5121st byte, in the
+  // 285th body line, which is still shown.
+  const std::string body = BigBody(lines);
+  EXPECT_EQ(dir.Read("out.txt"), body.substr(0, 5000));
+  EXPECT_EQ(r.out, " HEADING\r\n" + body.substr(0, 285 * 18));
+}
+
+TEST(EndToEndTest, LinesLongerThanAStringEndTheRunQuietly) {
+  TempDir dir;
+  const std::string longest(32767, 'L');
+  dir.Write("in.txt", "ABCDEF\r\n" + longest + "xyz\r\n" + longest + "\r\nEND\r\n");
+  const RunResult r = RunDrovalin(dir.path(), {"in.txt", "out.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Read("out.txt"), "ABC\r\n");
+  EXPECT_EQ(r.out, "ABC\r\n");
+}
+
+TEST(EndToEndTest, DemoReport) {
+  TempDir dir;
+  const RunResult r = RunDrovalin(
+      dir.path(), {std::string(DROVALIN_SOURCE_DIR) + "/examples/report.txt", "out.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(" DROVALIN SAMPLE REPORT"), std::string::npos);
+  EXPECT_EQ(dir.Read("out.txt").find("END OF REPORT"), std::string::npos);
+  EXPECT_NE(dir.Read("out.txt").find("TOTAL"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
