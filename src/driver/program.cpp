@@ -60,7 +60,7 @@ void Program::MainSequence() {
     // 5.
     files_.WriteLine("The format is DROVALIN infile outfile");
     // 6.
-    EndOfProgram();
+    EndOfProgram(6);
     return;
   }
   // 7.
@@ -80,15 +80,15 @@ void Program::MainSequence() {
   // 12.
   trap_.Do(At(12), [&] { files_.Close(2); });
   // 13.
-  EndOfProgram();
+  EndOfProgram(13);
 }
 
 void Program::ErrorHandler() { v_.ErrorFlag = 1; }
 
 // Trapping off, every file closed; Run puts the rest back.
-void Program::EndOfProgram() {
+void Program::EndOfProgram(int statement) {
   trap_.BeginEnding();
-  trap_.Do(At(13), [&] { files_.CloseAll(); });
+  trap_.Do(At(statement), [&] { files_.CloseAll(); });
 }
 
 void Program::Report(const UnhandledFailure& failure) {

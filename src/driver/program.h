@@ -36,7 +36,8 @@ class Program {
  private:
   void MainSequence();
   void ErrorHandler();
-  void EndOfProgram();
+  // The end of the program, as statement `statement` of the main sequence.
+  void EndOfProgram(int statement);
   void Report(const UnhandledFailure& failure);
 
   platform::Platform& platform_;
