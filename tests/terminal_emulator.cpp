@@ -11,6 +11,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "drovalin_runner.h"
+
 namespace e2e {
 
 namespace {
@@ -156,14 +158,7 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     if (options.in_child) options.in_child();
-    std::vector<char*> argv;
-    std::string program = DROVALIN_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecDrovalin(args);
   }
   TerminalRunResult result;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);

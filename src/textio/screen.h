@@ -33,7 +33,6 @@ class Screen : public ConsoleSink {
   void End() override;
 
   int Row() const { return row_; }
-  int Rows() const { return rows_; }
   bool used() const { return used_; }
 
  private:
