@@ -4,7 +4,7 @@ ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ make
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev
+TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev
 
 .PHONY: all demo test build packages test-packages clean
 

@@ -61,6 +61,17 @@ std::map<std::string, std::string> TempDir::Files() const {
   return files;
 }
 
+void ExecDrovalin(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = DROVALIN_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
 RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
                       const RunOptions& options) {
   int out_pipe[2];
@@ -83,14 +94,7 @@ RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& ar
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (options.in_child) options.in_child();
-    std::vector<char*> argv;
-    std::string program = DROVALIN_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecDrovalin(args);
   }
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);

@@ -43,6 +43,9 @@ struct RunOptions {
   std::function<void()> in_child;
 };
 
+// In a child process: becomes drovalin with `args`.
+[[noreturn]] void ExecDrovalin(const std::vector<std::string>& args);
+
 // Runs drovalin with `args` in `dir`, standard output to a pipe.
 RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
                       const RunOptions& options = {});

@@ -1,7 +1,7 @@
 // The platform seam: the few operating-system services the program stands on,
 // in the shape the program expects of them (handles, block reads and writes, a
 // zero-byte write that cuts a file, device information, drive and directory,
-// the command tail, the key wait). Every host call of the program goes through
+// the command tail, the key wait, the video display). Every host call of the program goes through
 // this interface; posix/ is the real host, fake/ an in-memory machine.
 //
 // Calls do not throw. A refused call answers with a Condition; the text-file
@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <string>
+
+#include "platform/display.h"
 
 namespace platform {
 
@@ -85,6 +87,10 @@ class Platform {
   virtual void Pause(int milliseconds) = 0;
   virtual void DiscardKeys() = 0;
   virtual void WaitKey() = 0;
+
+  // The video display that shows the console; nullptr when the host has
+  // none, and console lines then go to the standard-output stream.
+  virtual Display* GetDisplay() { return nullptr; }
 
   // Program start and end: Start prepares the host (signals, standard
   // handles); Terminate delivers all output and puts back what the program

@@ -1,6 +1,7 @@
 #include "textio/console.h"
 
 #include "textio/console_stream.h"
+#include "textio/screen.h"
 
 namespace textio {
 
@@ -22,10 +23,21 @@ Console::~Console() = default;
 void Console::StartUp() {
   stdin_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdIn));
   stdout_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdOut));
-  if (!sink_) sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+  if (sink_) return;
+  platform::Display* display =
+      stdout_console_ ? platform_.GetDisplay() : nullptr;
+  if (display != nullptr) {
+    auto screen = std::make_unique<Screen>(*display);
+    screen->StartUp();
+    screen_ = screen.get();
+    sink_ = std::move(screen);
+  } else {
+    sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+  }
 }
 
 void Console::SetSink(std::unique_ptr<ConsoleSink> sink) {
+  screen_ = nullptr;
   sink_ = std::move(sink);
 }
 

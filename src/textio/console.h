@@ -23,12 +23,15 @@ class ConsoleSink {
   virtual void End() {}            // at the end of the program
 };
 
+class Screen;
+
 class Console {
  public:
   explicit Console(platform::Platform& platform);
   ~Console();
 
-  // Decides the destination; once, before the main sequence runs.
+  // Decides the destination, and prepares the screen when it is the
+  // destination; once, before the main sequence runs.
   void StartUp();
 
   // Writes a line: the width check, the text, the end of line. Never fails.
@@ -42,12 +45,17 @@ class Console {
 
   void End();
 
-  // Replaces the destination; for tests and for the screen.
+  // The screen, when it is the destination; nullptr otherwise. Whatever else
+  // writes to the screen goes through it, so that it shares its cursor.
+  Screen* screen() { return screen_; }
+
+  // Replaces the destination; for tests.
   void SetSink(std::unique_ptr<ConsoleSink> sink);
 
  private:
   platform::Platform& platform_;
   std::unique_ptr<ConsoleSink> sink_;
+  Screen* screen_ = nullptr;  // sink_, when that is the screen
   bool stdin_console_ = false;
   bool stdout_console_ = false;
 };

@@ -40,6 +40,11 @@ void FakePlatform::AddCharacterDevice(const std::string& full_name,
   f.input = input;
 }
 
+FakeDisplay& FakePlatform::AddDisplay(int columns, int rows) {
+  display_ = std::make_unique<FakeDisplay>(columns, rows);
+  return *display_;
+}
+
 bool FakePlatform::Exists(const std::string& full_name) const {
   return files_.count(Key(full_name)) != 0;
 }

@@ -8,10 +8,12 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_display.h"
 #include "platform/platform.h"
 
 namespace platform::fake {
@@ -46,6 +48,10 @@ class FakePlatform : public Platform {
   void SetStdinConsole(bool console) { stdin_console_ = console; }
   void SetStdoutConsole(bool console) { stdout_console_ = console; }
   const std::string& Stdout() const { return stdout_; }
+  // Gives the machine a display; without one, console lines go to the
+  // standard-output stream even when it is the console.
+  FakeDisplay& AddDisplay(int columns = 80, int rows = 25);
+  FakeDisplay& display() { return *display_; }
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   // --- Faults.
@@ -80,6 +86,7 @@ class FakePlatform : public Platform {
   void Pause(int) override {}
   void DiscardKeys() override {}
   void WaitKey() override { ++key_waits_; }
+  Display* GetDisplay() override { return display_.get(); }
   void Start() override {}
   void Terminate(int) override { terminated_ = true; }
 
@@ -114,6 +121,7 @@ class FakePlatform : public Platform {
   bool stdin_console_ = false;
   bool stdout_console_ = false;
   std::string stdout_;
+  std::unique_ptr<FakeDisplay> display_;
   std::size_t disk_free_ = std::numeric_limits<std::size_t>::max();
   std::map<Op, std::vector<std::pair<int, Condition>>> faults_;
   std::map<Op, std::vector<std::pair<int, std::function<void()>>>> actions_;

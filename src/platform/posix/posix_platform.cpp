@@ -250,4 +250,9 @@ void PosixPlatform::WaitKey() {
   if (terminal) TerminalGuard::Restore(kStdIn);
 }
 
+Display* PosixPlatform::GetDisplay() {
+  if (!display_ && ::isatty(kStdOut)) display_ = std::make_unique<TerminalDisplay>();
+  return display_.get();
+}
+
 }  // namespace platform::posix

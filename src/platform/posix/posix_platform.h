@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/host_names.h"
+#include "platform/posix/terminal_display.h"
 
 namespace platform::posix {
 
@@ -36,6 +37,8 @@ class PosixPlatform : public Platform {
   void Pause(int milliseconds) override;
   void DiscardKeys() override;
   void WaitKey() override;
+  // The terminal of standard output; none when standard output is not one.
+  Display* GetDisplay() override;
 
   void Start() override;
   void Terminate(int exit_status) override;
@@ -52,6 +55,7 @@ class PosixPlatform : public Platform {
   std::string command_tail_;
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
+  std::unique_ptr<TerminalDisplay> display_;
 };
 
 // The command tail the host hands over: the arguments joined by single

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 #include <cstring>
@@ -23,16 +24,22 @@ struct Saved {
 };
 
 Saved g_saved[kMaxSaved];
-char g_reset[kMaxReset];
-volatile sig_atomic_t g_reset_size = 0;
-int g_reset_fd = -1;
+// Two copies of the reset sequence: a new one is written into the copy not in
+// use and then made current, so that a signal never sees half of one.
+char g_reset[2][kMaxReset];
+volatile sig_atomic_t g_reset_size[2] = {0, 0};
+volatile sig_atomic_t g_reset_current = 0;
+volatile sig_atomic_t g_reset_fd = -1;
 
 // Async-signal-safe: only tcsetattr and write.
 void RestoreEverything() {
-  if (g_reset_size > 0) {
-    const ssize_t ignored = ::write(g_reset_fd, g_reset, static_cast<std::size_t>(g_reset_size));
+  const int current = g_reset_current;
+  if (g_reset_size[current] > 0) {
+    const ssize_t ignored =
+        ::write(g_reset_fd, g_reset[current],
+                static_cast<std::size_t>(g_reset_size[current]));
     (void)ignored;
-    g_reset_size = 0;
+    g_reset_size[current] = 0;
   }
   for (Saved& s : g_saved) {
     if (s.in_use) {
@@ -86,11 +93,13 @@ void TerminalGuard::RestoreAll() { RestoreEverything(); }
 
 void TerminalGuard::SetResetSequence(int fd, const char* bytes,
                                      std::size_t size) {
-  g_reset_size = 0;
+  const int next = 1 - g_reset_current;
   if (size > kMaxReset) size = kMaxReset;
-  std::memcpy(g_reset, bytes, size);
+  std::memcpy(g_reset[next], bytes, size);
+  g_reset_size[next] = static_cast<sig_atomic_t>(size);
   g_reset_fd = fd;
-  g_reset_size = static_cast<sig_atomic_t>(size);
+  std::atomic_signal_fence(std::memory_order_release);
+  g_reset_current = next;
 }
 
 }  // namespace platform::posix

@@ -1,0 +1,14 @@
+// The glyphs of code page 437, the character set of the PC display, as UTF-8
+// for a terminal. 00h, which the display shows as an empty cell, is a blank.
+#ifndef DROVALIN_PLATFORM_POSIX_CP437_H_
+#define DROVALIN_PLATFORM_POSIX_CP437_H_
+
+#include <string_view>
+
+namespace platform::posix {
+
+std::string_view Cp437Utf8(unsigned char byte);
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_CP437_H_

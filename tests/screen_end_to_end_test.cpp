@@ -1,0 +1,184 @@
+// The built program on a pseudo-terminal, its output shown by a terminal
+// emulator: the screen after the run, cell for cell, and the terminal left
+// usable however the run ends.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drovalin_runner.h"
+#include "terminal_emulator.h"
+
+namespace e2e {
+namespace {
+
+std::string MoveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// What earlier programs left: "old N" on every row in red, the pen still
+// red, the cursor at (row, column).
+std::string OldScreen(int rows, int row, int column) {
+  std::string bytes = "\x1b[41m";
+  for (int r = 1; r <= rows; ++r) bytes += MoveTo(r, 1) + "old " + std::to_string(r);
+  return bytes + MoveTo(row, column);
+}
+
+void ExpectTerminalUsable(Emulator& terminal, const TerminalRunResult& run) {
+  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_TRUE(run.modes_kept);
+  EXPECT_TRUE(terminal.AutowrapOn());
+  EXPECT_TRUE(terminal.WholeScreenScrolls());
+}
+
+TEST(ScreenEndToEndTest, ScreenAfterTheRun) {
+  struct Case {
+    std::string name;
+    int rows;
+    int columns;
+    std::string before;  // shown before the run
+    std::string report;
+    std::map<int, std::string> shown;  // row → text; every other row blank
+    int cursor_row;
+    int cursor_column;
+    bool answer = true;
+    bool stdin_redirected = false;
+  };
+  std::string many = " H\r\n";
+  for (int i = 1; i <= 30; ++i) many += "L" + std::to_string(100 + i) + "xyz\r\n";
+  many += "END\r\n";
+  std::map<int, std::string> many_shown{{25, "old 25"}};
+  for (int row = 1; row <= 23; ++row) many_shown[row] = "L" + std::to_string(107 + row);
+  // Assumed on the bottom row, the window moves up once before the line and
+  // once after it.
+  std::map<int, std::string> unanswered_shown{{23, " H"}, {25, "old 25"}};
+  for (int row = 1; row <= 22; ++row) unanswered_shown[row] = "old " + std::to_string(row + 2);
+
+  const std::vector<Case> cases = {
+      {"lines, wrap, tab and glyphs", 25, 80, "",
+       " ABC\r\n " + std::string(79, 'x') + "\r\n " + std::string(80, 'y') +
+           "\r\n A\tB\r\n \xb0\xb1\xb2\xdb\xc9\xcd\xbb\x01\x08\x1b\x7f\xe1\xff!\r\n"
+           "BODYxyz\r\nEND\r\n",
+       {{1, " ABC"},
+        {2, " " + std::string(79, 'x')},
+        {3, " " + std::string(79, 'y')},
+        {4, "y"},
+        {5, " A      B"},
+        {6, " ░▒▓█╔═╗☺◘←⌂ß\u00a0!"},
+        {7, "BODY"}},
+       8, 1},
+      {"start on the bottom row: the window scrolls, the bottom row stays", 25, 80,
+       OldScreen(25, 25, 1), many, many_shown, 24, 1},
+      {"a two-row screen blanks its one-row window", 2, 40, OldScreen(2, 1, 1),
+       " H\r\nABCDEF\r\nEND\r\n", {{2, "old 2"}}, 1, 1},
+      {"no answer: the start is column 1 of the bottom row", 25, 80,
+       OldScreen(25, 5, 1), " H\r\nEND\r\n", unanswered_shown, 24, 1,
+       /*answer=*/false},
+      {"standard input elsewhere: the answer still comes", 25, 80, MoveTo(3, 1),
+       " H\r\nEND\r\n", {{3, " H"}}, 4, 1, true, /*stdin_redirected=*/true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("in.txt", c.report);
+    Emulator terminal(c.rows, c.columns);
+    terminal.Feed(c.before);
+    TerminalRunOptions options;
+    options.answer = c.answer;
+    if (c.stdin_redirected) {
+      options.in_child = [] {
+        const int null_fd = ::open("/dev/null", O_RDONLY);
+        ::dup2(null_fd, 0);
+      };
+    }
+    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    EXPECT_EQ(run.status, 0);
+    for (int row = 1; row <= c.rows; ++row) {
+      const auto it = c.shown.find(row);
+      const std::string expected = it == c.shown.end() ? "" : it->second;
+      EXPECT_EQ(terminal.Row(row), expected) << "row " << row;
+      // What the program wrote or scrolled in is in the default colours.
+      if (expected.rfind("old ", 0) != 0) {
+        EXPECT_TRUE(terminal.DefaultColours(row)) << "row " << row;
+      }
+    }
+    EXPECT_EQ(terminal.CursorRow(), c.cursor_row);
+    EXPECT_EQ(terminal.CursorColumn(), c.cursor_column);
+    ExpectTerminalUsable(terminal, run);
+  }
+}
+
+// A line costs its glyphs and a few bytes, also when the window scrolls.
+TEST(ScreenEndToEndTest, ScrollingCostsLittle) {
+  constexpr int kLines = 200;
+  std::string report;
+  for (int i = 0; i < kLines; ++i) report += std::string(40, 'a') + "xyz\r\n";
+  report += "END\r\n";
+  TempDir dir;
+  dir.Write("in.txt", report);
+  Emulator terminal(25, 80);
+  terminal.Feed(MoveTo(25, 1));
+  const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
+  EXPECT_LE(run.out.size(), static_cast<std::size_t>(kLines * (40 + 4) + 100));
+  EXPECT_EQ(terminal.Row(23), std::string(40, 'a'));
+  ExpectTerminalUsable(terminal, run);
+}
+
+TEST(ScreenEndToEndTest, NothingShownLeavesTheScreenAlone) {
+  TempDir dir;
+  dir.Write("in.txt", "END\r\n");
+  Emulator terminal(25, 80);
+  terminal.Feed(OldScreen(25, 25, 7));
+  const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "\x1b[6n");  // the cursor query, nothing else
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(terminal.Row(row), "old " + std::to_string(row));
+  EXPECT_EQ(terminal.CursorRow(), 25);
+  EXPECT_EQ(terminal.CursorColumn(), 7);
+  EXPECT_TRUE(run.modes_kept);
+}
+
+// Killed while it waits for more input: the terminal is put back, the cursor
+// below the last line shown.
+TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir;
+    const std::string fifo = dir.path() + "/in.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so that the program waits for more.
+    const int writer = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    const std::string report = " HEAD\r\nBODY1xyz\r\nBODY2xyz\r\n";
+    ASSERT_EQ(::write(writer, report.data(), report.size()),
+              static_cast<ssize_t>(report.size()));
+    Emulator terminal(25, 80);
+    terminal.Feed(MoveTo(25, 1));
+    TerminalRunOptions options;
+    bool sent = false;
+    options.on_output = [&](Emulator& t, pid_t pid) {
+      if (!sent && t.Row(23) == "BODY1") {
+        ::kill(pid, signal_number);
+        sent = true;
+      }
+    };
+    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    ::close(writer);
+    EXPECT_EQ(run.signal, signal_number);
+    EXPECT_EQ(terminal.Row(22), " HEAD");
+    EXPECT_EQ(terminal.Row(23), "BODY1");
+    EXPECT_EQ(terminal.Row(24), "");
+    EXPECT_EQ(terminal.CursorRow(), 24);
+    EXPECT_EQ(terminal.CursorColumn(), 1);
+    ExpectTerminalUsable(terminal, run);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

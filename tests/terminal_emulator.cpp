@@ -1,0 +1,196 @@
+#include "terminal_emulator.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+#include "drovalin_runner.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr int kGiveUpSeconds = 20;  // a hung run fails instead of hanging
+
+void OnOutput(const char* bytes, size_t size, void* user) {
+  static_cast<std::string*>(user)->append(bytes, size);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
+}
+
+}  // namespace
+
+Emulator::Emulator(int rows, int columns)
+    : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, OnOutput, &answers_);
+  screen_ = vterm_obtain_screen(vt_);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+    return OnTermProp(prop, value, user);
+  };
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+Emulator::~Emulator() { vterm_free(vt_); }
+
+int Emulator::OnTermProp(int prop, void* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    static_cast<Emulator*>(user)->cursor_visible_ =
+        static_cast<VTermValue*>(value)->boolean != 0;
+  }
+  return 1;
+}
+
+void Emulator::Feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+std::string Emulator::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
+}
+
+char32_t Emulator::At(int row, int column) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+std::string Emulator::Row(int row) const {
+  std::string text;
+  int blanks = 0;
+  for (int column = 1; column <= columns_; ++column) {
+    const char32_t c = At(row, column);
+    if (c == U' ') {
+      ++blanks;
+      continue;
+    }
+    text.append(static_cast<std::size_t>(blanks), ' ');
+    blanks = 0;
+    AppendUtf8(text, c);
+  }
+  return text;
+}
+
+bool Emulator::DefaultColours(int row) const {
+  for (int column = 1; column <= columns_; ++column) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int Emulator::CursorRow() const {
+  VTermPos p;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+  return p.row + 1;
+}
+
+int Emulator::CursorColumn() const {
+  VTermPos p;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+  return p.col + 1;
+}
+
+bool Emulator::AutowrapOn() {
+  Feed("\x1b[2J\x1b[1;" + std::to_string(columns_) + "Hab");
+  return At(2, 1) == U'b';
+}
+
+bool Emulator::WholeScreenScrolls() {
+  Feed("\x1b[2J\x1b[" + std::to_string(rows_) + ";1Hz\n");
+  return At(rows_ - 1, 1) == U'z';
+}
+
+TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
+                                const std::vector<std::string>& args,
+                                const TerminalRunOptions& options) {
+  // The modes a fresh pseudo-terminal has: echo and line editing on.
+  termios cooked;
+  {
+    int m, s;
+    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    ::tcgetattr(s, &cooked);
+    ::close(s);
+    ::close(m);
+  }
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(emulator.rows());
+  size.ws_col = static_cast<unsigned short>(emulator.columns());
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, &cooked, &size);
+  if (pid < 0) throw std::runtime_error("forkpty");
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    if (options.in_child) options.in_child();
+    ExecDrovalin(args);
+  }
+  TerminalRunResult result;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
+  for (;;) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // EIO: the program and its terminal are gone
+    const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    result.out.append(bytes);
+    emulator.Feed(bytes);
+    const std::string answers = emulator.TakeAnswers();
+    if (options.answer && !answers.empty()) {
+      const ssize_t ignored = ::write(master, answers.data(), answers.size());
+      (void)ignored;
+    }
+    if (options.on_output) options.on_output(emulator, pid);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  termios after;
+  result.modes_kept = ::tcgetattr(master, &after) == 0 && SameModes(cooked, after);
+  ::close(master);
+  return result;
+}
+
+}  // namespace e2e

@@ -1,0 +1,81 @@
+// A terminal for end-to-end tests: libvterm's emulator on the master side of
+// a pseudo-terminal, and a runner that starts drovalin on its slave side.
+#ifndef DROVALIN_TESTS_TERMINAL_EMULATOR_H_
+#define DROVALIN_TESTS_TERMINAL_EMULATOR_H_
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+class Emulator {
+ public:
+  Emulator(int rows, int columns);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  // Shows bytes as the terminal would.
+  void Feed(std::string_view bytes);
+  // The terminal's answers to what it was fed (cursor reports), taken out.
+  std::string TakeAnswers();
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // A row's text as UTF-8, counted from 1, trailing blanks removed.
+  std::string Row(int row) const;
+  // Every cell of the row is in the default colours.
+  bool DefaultColours(int row) const;
+  int CursorRow() const;     // counted from 1
+  int CursorColumn() const;  // counted from 1
+  bool CursorVisible() const { return cursor_visible_; }
+
+  // Probes that overwrite the screen: text at the last column wraps, and a
+  // line feed on the bottom row scrolls the whole screen.
+  bool AutowrapOn();
+  bool WholeScreenScrolls();
+
+ private:
+  static int OnTermProp(int prop, void* value, void* user);
+  char32_t At(int row, int column) const;
+
+  int rows_;
+  int columns_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  std::string answers_;
+  bool cursor_visible_ = true;
+};
+
+struct TerminalRunOptions {
+  bool answer = true;  // the terminal answers the cursor query
+  // Runs in the child just before the program starts.
+  std::function<void()> in_child;
+  // Called after each piece of output has been shown.
+  std::function<void(Emulator&, pid_t)> on_output;
+};
+
+struct TerminalRunResult {
+  std::string out;  // every byte the program wrote to the terminal
+  int status = -1;  // exit status, or -1 when the program died of a signal
+  int signal = 0;
+  bool modes_kept = false;  // the terminal's modes were as at start afterwards
+};
+
+// Runs drovalin with `args` in `dir` on a pseudo-terminal of the emulator's
+// size, as its controlling terminal, showing its output on the emulator.
+TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
+                                const std::vector<std::string>& args,
+                                const TerminalRunOptions& options = {});
+
+}  // namespace e2e
+
+#endif  // DROVALIN_TESTS_TERMINAL_EMULATOR_H_
