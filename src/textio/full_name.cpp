@@ -65,7 +65,7 @@ class Builder {
 
  private:
   void Append(char c) {
-    if (out_.size() == kMaxFullName) throw RuntimeError(kBadFileName);
+    if (out_.size() >= kMaxFullName) throw RuntimeError(kBadFileName);
     out_ += c;
   }
 

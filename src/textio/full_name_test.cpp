@@ -110,6 +110,8 @@ TEST(FullNameTest, NamesThatFail) {
       {"WORK", "..\\..", kBadFileName},
       {"WORK", "\\..", kBadFileName},
       {"", "..\\a", kBadFileName},
+      // A current directory longer than a full name leaves no room at all.
+      {std::string(kLimit, 'D'), "a", kBadFileName},
       {"WORK", FoldersOfSize(kLimit - 7) + "ABCDEFGH", kBadFileName},
       {"WORK", FoldersOfSize(kLimit) + "A", kBadFileName},
       // The '.' put in before a ninth character counts.
