@@ -76,6 +76,9 @@ TEST(NamesEndToEndTest, RefusedNamesAndHostDevices) {
       {"the null device as input", {"/dev/null", "out.txt"}, "", {{"out.txt", ""}}},
       {"NUL as input", {"nul", "out.txt"}, "", {{"out.txt", ""}}},
       {"PIPE:", {"in.txt", "pipe:"}, kOutputRefused, {}},
+      {"a drive that is not there", {"in.txt", "d:\\out.txt"}, kOutputRefused, {}},
+      {"a drive with no current directory", {"d:in.txt", "out.txt"}, kInputRefused,
+       {{"out.txt", kInputRefused}}},
   });
 }
 

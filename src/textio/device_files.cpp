@@ -97,14 +97,19 @@ void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
 
 void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
   if (record.device_code == kScreen) {
-    // The screen, for now: the terminal as a stream.
-    ConsoleStream(platform_, record.width, false, record.handle).Put(bytes);
+    PutOnScreen(record, bytes);
     return;
   }
   std::size_t written = 0;
   RaiseIfRefused(Operation::kWriteBlock, Target::kCharacterDevice,
                  platform_.Write(record.handle, bytes.data(), bytes.size(), &written));
   if (written < bytes.size()) throw RuntimeError(kDeviceIoError);
+}
+
+// What SCRN: writes. Until the console's screen takes these bytes, they go
+// to the controlling terminal as a stream, where a CR starts a new line.
+void DeviceFiles::PutOnScreen(FileRecord& record, std::string_view bytes) {
+  ConsoleStream(platform_, record.width, false, record.handle).Put(bytes);
 }
 
 }  // namespace textio

@@ -37,6 +37,7 @@ class DeviceFiles {
 
  private:
   void Deliver(FileRecord& record, std::string_view bytes);
+  void PutOnScreen(FileRecord& record, std::string_view bytes);
 
   platform::Platform& platform_;
   Console& console_;

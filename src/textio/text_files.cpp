@@ -240,7 +240,7 @@ int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
   if (record->mode == Mode::kOutput) throw RuntimeError(kBadFileMode);
-  devices_.CheckEndOfFile(*record);
+  if (record->is_device_name()) devices_.CheckEndOfFile(*record);
   if (record->end_of_data) return -1;
   if (Take(*record) < 0) return -1;
   PutBack(*record);
