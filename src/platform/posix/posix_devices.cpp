@@ -72,10 +72,8 @@ void ApplySerial(const SerialSettings& s, termios* mode) {
 Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
   std::string path;
-  const Condition c = names_->Resolve(full_name, &path);
-  if (c != Condition::kOk) return c;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return ConditionFromErrno(errno, path);
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
   *identity = IdentityOf(st);
   return Condition::kOk;
 }

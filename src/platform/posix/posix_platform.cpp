@@ -86,13 +86,19 @@ PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
+Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
+                              struct stat* st) {
+  const Condition c = names_->Resolve(full_name, path);
+  if (c != Condition::kOk) return c;
+  if (::stat(path->c_str(), st) != 0) return ConditionFromErrno(errno, *path);
+  return Condition::kOk;
+}
+
 Condition PosixPlatform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
   std::string path;
-  const Condition c = names_->Resolve(full_name, &path);
-  if (c != Condition::kOk) return c;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return ConditionFromErrno(errno, path);
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
   // A directory is not a file; a file with no write bit is read-only, also
   // for the superuser.
   if (S_ISDIR(st.st_mode)) return Condition::kAccessDenied;

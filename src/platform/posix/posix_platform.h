@@ -2,6 +2,7 @@
 #ifndef DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
 #define DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <map>
@@ -57,6 +58,9 @@ class PosixPlatform : public Platform {
     dev_t terminal = 0;    // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // The host path of an existing name, and what the host tells of it.
+  Condition Look(const std::string& full_name, std::string* path,
+                 struct stat* st);
   // Raw mode, and a serial port's settings, for a terminal; the mode it had
   // is put back when the last raw handle of that terminal is closed.
   Condition EnterRawMode(Handle handle, const SerialSettings* serial);
