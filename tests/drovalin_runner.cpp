@@ -104,6 +104,7 @@ RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& ar
     (void)ignored;
   }
   ::close(in_pipe[1]);
+  if (options.while_running) options.while_running();
   RunResult result;
   if (options.stdout_pipe_closed) {
     ::close(out_pipe[0]);

@@ -41,6 +41,8 @@ struct RunOptions {
   long file_size_limit = -1;  // bytes, as ulimit -f would set it
   // Runs in the child just before the program starts.
   std::function<void()> in_child;
+  // Runs in the test while the program runs, before its output is read.
+  std::function<void()> while_running;
 };
 
 // In a child process: becomes drovalin with `args`.

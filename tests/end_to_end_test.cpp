@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,10 +156,16 @@ TEST(EndToEndTest, LinesLongerThanAStringEndTheRunQuietly) {
   EXPECT_EQ(r.out, "ABC\r\n");
 }
 
+// The sample is copied beside the output: an absolute name of the source
+// folder need not fit the names the program can use.
 TEST(EndToEndTest, DemoReport) {
   TempDir dir;
-  const RunResult r = RunDrovalin(
-      dir.path(), {std::string(DROVALIN_SOURCE_DIR) + "/examples/report.txt", "out.txt"});
+  std::ifstream sample(std::string(DROVALIN_SOURCE_DIR) + "/examples/report.txt",
+                       std::ios::binary);
+  std::ostringstream bytes;
+  bytes << sample.rdbuf();
+  dir.Write("report.txt", bytes.str());
+  const RunResult r = RunDrovalin(dir.path(), {"report.txt", "out.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(" DROVALIN SAMPLE REPORT"), std::string::npos);
   EXPECT_EQ(dir.Read("out.txt").find("END OF REPORT"), std::string::npos);

@@ -83,12 +83,17 @@ TEST(ProgramTest, Runs) {
   }
 }
 
+// The names are "A,B" and "C": a file name cannot hold a comma, so the
+// input is refused (neither A nor B is read) and C gets the one empty line.
 TEST(ProgramTest, CommaBelongsToTheName) {
   platform::fake::FakePlatform fake;
   fake.SetCommandTail("a,b c");
-  fake.AddFile("C:\\WORK\\A,B", "ABCDEF\r\nX\r\n");
+  fake.AddFile("C:\\WORK\\A", "ABCDEF\r\nX\r\n");
+  fake.AddFile("C:\\WORK\\B", "ABCDEF\r\nX\r\n");
   RunOn(fake);
-  EXPECT_EQ(fake.Contents("C:\\WORK\\C"), "ABC\r\n");
+  EXPECT_EQ(fake.Contents("C:\\WORK\\C"), "\r\n");
+  EXPECT_EQ(fake.Contents("C:\\WORK\\B"), "ABCDEF\r\nX\r\n");
+  EXPECT_TRUE(fake.CallsOf(Op::kRead).empty());
 }
 
 TEST(ProgramTest, ExistingOutputIsReplaced) {

@@ -10,6 +10,7 @@
 #define DROVALIN_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/display.h"
@@ -52,6 +53,33 @@ struct DeviceInfo {
   bool console_output = false;
 };
 
+// Which host file a name or handle is: two names are the same file exactly
+// when their identities are equal.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool character_device = false;
+};
+
+// The host counterparts of the device names.
+enum class DeviceUnit {
+  kTerminal,  // the controlling terminal
+  kSerial1,
+  kSerial2,
+  kPrinter1,
+  kPrinter2,
+  kPrinter3,
+};
+
+// How a serial port is set up: bits per second, parity ('N', 'E', 'O', 'S'
+// or 'M'), data bits and stop bits.
+struct SerialSettings {
+  int speed = 9600;
+  char parity = 'N';
+  int data_bits = 8;
+  int stop_bits = 1;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -72,6 +100,19 @@ class Platform {
   virtual DeviceInfo GetDeviceInfo(Handle handle) = 0;
   // Puts a character device into raw mode: every byte passes unprocessed.
   virtual Condition SetRawMode(Handle handle) = 0;
+
+  // The host file of an existing name, and of an open handle.
+  virtual Condition Identify(const std::string& full_name,
+                             FileIdentity* identity) = 0;
+  virtual Condition IdentifyHandle(Handle handle, FileIdentity* identity) = 0;
+
+  // Opens the host counterpart of a device name; one that is not there is
+  // kUnknownUnit.
+  virtual Condition OpenDevice(DeviceUnit unit, Access access,
+                               Handle* handle) = 0;
+  // Sets up an open serial port; it passes every byte unprocessed.
+  virtual Condition SetUpSerialPort(Handle handle,
+                                    const SerialSettings& settings) = 0;
 
   // Drives and directories. CurrentDirectory gives the path below the root
   // without leading or trailing '\' ("" for the root); a drive that has no

@@ -54,6 +54,8 @@ void Console::WriteLine(std::string_view text) {
   EndOfLine();
 }
 
+int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
+
 void Console::WriteText(std::string_view text) {
   if (!text.empty()) sink_->Put(text);
 }

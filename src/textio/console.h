@@ -40,6 +40,9 @@ class Console {
   void WriteText(std::string_view text);
   void EndOfLine();
 
+  // The screen's column count.
+  int Width() const;
+
   // Standard input and standard output were both the console at start.
   bool AtConsole() const { return stdin_console_ && stdout_console_; }
 

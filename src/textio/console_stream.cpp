@@ -17,7 +17,7 @@ bool IsSpecial(unsigned char b, bool drop_ff) {
 // with one call per byte.
 void ConsoleStream::Emit(const char* data, std::size_t size) {
   std::size_t written = 0;
-  platform_.Write(platform::kStdOut, data, size, &written);
+  platform_.Write(handle_, data, size, &written);
 }
 
 void ConsoleStream::Put(std::string_view bytes) {

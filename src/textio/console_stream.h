@@ -9,8 +9,10 @@ namespace textio {
 class ConsoleStream : public ConsoleSink {
  public:
   // drop_ff: the display is in a graphics mode, where FFh is dropped like 00h.
-  ConsoleStream(platform::Platform& platform, int width, bool drop_ff = false)
-      : platform_(platform), width_(width), drop_ff_(drop_ff) {}
+  // The bytes go to `handle`, standard output unless another is given.
+  ConsoleStream(platform::Platform& platform, int width, bool drop_ff = false,
+                platform::Handle handle = platform::kStdOut)
+      : platform_(platform), width_(width), drop_ff_(drop_ff), handle_(handle) {}
 
   void Put(std::string_view bytes) override;
   int Column() const override { return column_; }
@@ -22,6 +24,7 @@ class ConsoleStream : public ConsoleSink {
   platform::Platform& platform_;
   int width_;
   bool drop_ff_;
+  platform::Handle handle_;
   int column_ = 1;
 };
 

@@ -1,46 +1,114 @@
 #include "textio/full_name.h"
 
+#include <string_view>
+
 #include "textio/runtime_error.h"
 
 namespace textio {
 
 namespace {
 
+constexpr std::size_t kMaxFullName = 129;
+constexpr std::size_t kMaxNamePart = 8;
+constexpr std::size_t kMaxExtension = 3;
+constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Builds the name component by component after the drive and the root.
+bool IsForbidden(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos;
+}
+
+// Appends the characters after the drive and the directory, one at a time,
+// fitting each component to eight characters of name and three of extension
+// and resolving "." and "..". Every refusal is 64.
 class Builder {
  public:
-  explicit Builder(std::string prefix, std::size_t root_end)
-      : out_(std::move(prefix)), root_end_(root_end) {}
+  // `root_end` is where the root's separator ends: nothing before it can be
+  // climbed out of.
+  Builder(std::string prefix, std::size_t root_end)
+      : out_(std::move(prefix)), root_end_(root_end), start_(out_.size()) {}
 
-  // A component and the separator that ended it (0 at the end of the name).
-  void Component(const std::string& component, char separator) {
-    if (component == ".") return;  // dropped with its separator
-    if (component == "..") {
-      DropLastComponent();
+  void Add(char c) {
+    if (IsForbidden(c)) throw RuntimeError(kBadFileName);
+    if (IsSeparator(c)) {
+      EndComponent(c);
       return;
     }
-    out_ += component;
-    if (separator != 0) out_ += separator;
+    if (dots_ > 0 || (c == '.' && out_.size() == start_)) {
+      AddDot(c);
+      return;
+    }
+    if (c == '.') {
+      if (in_extension_) throw RuntimeError(kBadFileName);  // a second '.'
+      BeginExtension();
+      return;
+    }
+    if (!in_extension_ && name_length_ == kMaxNamePart) BeginExtension();
+    if (in_extension_) {
+      if (extension_length_ == kMaxExtension) return;  // dropped
+      ++extension_length_;
+    } else {
+      ++name_length_;
+    }
+    Append(c);
   }
 
-  std::string Take() { return std::move(out_); }
+  // The end of the name: a last "." or ".." is resolved as if a separator
+  // followed, but none is added.
+  std::string Finish() {
+    EndComponent(0);
+    return std::move(out_);
+  }
 
  private:
-  // Drops "NAME\" at the end; climbing above the root is refused.
+  void Append(char c) {
+    if (out_.size() >= kMaxFullName) throw RuntimeError(kBadFileName);
+    out_ += c;
+  }
+
+  void BeginExtension() {
+    Append('.');
+    in_extension_ = true;
+  }
+
+  // A component that begins with a dot is "." or ".." or refused.
+  void AddDot(char c) {
+    if (c != '.' || dots_ == 2) throw RuntimeError(kBadFileName);
+    ++dots_;
+    Append(c);
+  }
+
+  // `separator` is 0 at the end of the name.
+  void EndComponent(char separator) {
+    const int dots = dots_;
+    if (dots > 0) out_.erase(start_);  // the dots themselves
+    if (dots == 2) DropLastComponent();
+    if (dots == 0 && separator != 0) Append(separator);
+    start_ = out_.size();
+    dots_ = 0;
+    in_extension_ = false;
+    name_length_ = 0;
+    extension_length_ = 0;
+  }
+
+  // Drops the component before a "..", with the separator after it.
   void DropLastComponent() {
     if (out_.size() <= root_end_) throw RuntimeError(kBadFileName);
-    std::size_t end = out_.size() - 1;  // the separator after the component
-    std::size_t start = end;
+    std::size_t start = out_.size() - 1;  // the separator after the component
     while (start > root_end_ && !IsSeparator(out_[start - 1])) --start;
     out_.erase(start);
   }
 
   std::string out_;
   std::size_t root_end_;
+  std::size_t start_;  // where the current component begins
+  int dots_ = 0;       // leading dots of the current component
+  bool in_extension_ = false;
+  std::size_t name_length_ = 0;
+  std::size_t extension_length_ = 0;
 };
 
 }  // namespace
@@ -54,7 +122,8 @@ std::string FullName(platform::Platform& platform, const std::string& name) {
     pos = 2;
   }
   std::string prefix{drive, ':'};
-  // 2. Directory: a relative name continues from the current directory.
+  // 2. Directory: a relative name continues from the current directory, as
+  // the host reports it; only what the name adds is fitted.
   if (pos < name.size() && IsSeparator(name[pos])) {
     prefix += name[pos++];
   } else {
@@ -65,20 +134,10 @@ std::string FullName(platform::Platform& platform, const std::string& name) {
     prefix += '\\';
     if (!directory.empty()) prefix += directory + '\\';
   }
-  // 3, 4. The components, in upper case; "." and ".." resolved.
-  Builder builder(prefix, 3);
-  std::string component;
-  for (; pos < name.size(); ++pos) {
-    const char c = name[pos];
-    if (IsSeparator(c)) {
-      builder.Component(component, c);
-      component.clear();
-    } else {
-      component += Upper(c);
-    }
-  }
-  builder.Component(component, 0);
-  return builder.Take();
+  // 3, 4. The characters, in upper case.
+  Builder builder(std::move(prefix), 3);
+  for (; pos < name.size(); ++pos) builder.Add(Upper(name[pos]));
+  return builder.Finish();
 }
 
 bool HasWildcardInLastComponent(const std::string& full_name) {

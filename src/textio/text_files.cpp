@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
+#include "textio/device_names.h"
 #include "textio/failures.h"
 #include "textio/full_name.h"
 #include "textio/runtime_error.h"
@@ -29,7 +31,8 @@ constexpr std::size_t kGatherLimit = (kMaxString / kPiece + 1) * kPiece;
 bool ValidNumber(int n) { return n >= kMinFileNumber && n <= kMaxFileNumber; }
 
 Target TargetOf(const FileRecord& record) {
-  return record.character_device ? Target::kCharacterDevice : Target::kDiskFile;
+  return record.character_device || record.is_device_name() ? Target::kCharacterDevice
+                                                            : Target::kDiskFile;
 }
 
 // Where the plain bytes of a line end: at a CR, a 00h or, in a disk file,
@@ -70,11 +73,25 @@ void TextFiles::Open(const std::string& name, int file_number,
   current_ = nullptr;
   // 1. An empty name.
   if (name.empty()) throw RuntimeError(kBadFileNameOrNumber);
-  // 2. The fully qualified name; no wildcard in its last component.
+  try {
+    OpenRecord(name, file_number, mode);
+  } catch (const std::bad_alloc&) {
+    throw RuntimeError(kOutOfMemory);
+  }
+  // 6.
+  current_ = nullptr;
+}
+
+void TextFiles::OpenRecord(const std::string& name, int file_number, Mode mode) {
+  // 2. A device name goes to its device; any other name becomes its fully
+  // qualified name, with no wildcard in its last component.
   FileRecord record;
-  record.full_name = FullName(platform_, name);
-  if (HasWildcardInLastComponent(record.full_name)) {
-    throw RuntimeError(kBadFileName);
+  record.device_code = DeviceCodeOf(name);
+  if (!record.is_device_name()) {
+    record.full_name = FullName(platform_, name);
+    if (HasWildcardInLastComponent(record.full_name)) {
+      throw RuntimeError(kBadFileName);
+    }
   }
   // 3, 4. The file number.
   if (!ValidNumber(file_number)) throw RuntimeError(kBadFileNameOrNumber);
@@ -83,13 +100,25 @@ void TextFiles::Open(const std::string& name, int file_number,
   record.number = file_number;
   record.mode = mode;
   record.buffer.resize(kBlockSize);
-  if (mode == Mode::kInput) {
+  if (record.is_device_name()) {
+    devices_.Open(record, name, records_);
+    Enlist(record);
+  } else if (mode == Mode::kInput) {
     OpenForReading(record);
   } else {
     OpenForWriting(record);
   }
-  // 6.
-  current_ = nullptr;
+}
+
+// Puts an opened record on the list; with no memory for it the handle is
+// closed again.
+void TextFiles::Enlist(FileRecord& record) {
+  try {
+    records_.push_back(std::move(record));
+  } catch (const std::bad_alloc&) {
+    platform_.Close(record.handle);
+    throw RuntimeError(kOutOfMemory);
+  }
 }
 
 void TextFiles::OpenForReading(FileRecord& record) {
@@ -101,16 +130,19 @@ void TextFiles::OpenForReading(FileRecord& record) {
   const platform::DeviceInfo info = platform_.GetDeviceInfo(record.handle);
   if (info.character_device) SetUpCharacterDevice(record, info);
   // 2. On the list.
-  records_.push_back(std::move(record));
+  Identify(record);
+  Enlist(record);
 }
 
 void TextFiles::OpenForWriting(FileRecord& record) {
-  // 2. Same-file check against every open file, whatever its mode.
+  // 2. Same-file check against every open file, whatever its mode: the same
+  // name, or another name of the same host file (a link, another spelling).
   for (const FileRecord& open : records_) {
     if (open.device_code == 0 && open.full_name == record.full_name) {
       throw RuntimeError(kFileAlreadyOpen);
     }
   }
+  if (SameHostFileOpen(record.full_name)) throw RuntimeError(kFileAlreadyOpen);
   // 3. The existing file, write-only.
   Condition c =
       platform_.Open(record.full_name, platform::Access::kWrite, &record.handle);
@@ -135,7 +167,34 @@ void TextFiles::OpenForWriting(FileRecord& record) {
   }
   // 8. The buffer is empty.
   record.count = 0;
-  records_.push_back(std::move(record));
+  Identify(record);
+  Enlist(record);
+}
+
+// Keeps which host file an open disk file is, for the same-file check.
+void TextFiles::Identify(FileRecord& record) {
+  platform::FileIdentity id;
+  if (record.character_device ||
+      platform_.IdentifyHandle(record.handle, &id) != Condition::kOk ||
+      id.character_device) {
+    return;
+  }
+  record.identified = true;
+  record.identity = id;
+}
+
+bool TextFiles::SameHostFileOpen(const std::string& full_name) {
+  platform::FileIdentity id;
+  if (platform_.Identify(full_name, &id) != Condition::kOk || id.character_device) {
+    return false;
+  }
+  for (const FileRecord& open : records_) {
+    if (open.identified && open.identity.device == id.device &&
+        open.identity.inode == id.inode) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // A name the host resolves to a character device: raw mode, one byte at a
@@ -181,6 +240,7 @@ int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
   if (record->mode == Mode::kOutput) throw RuntimeError(kBadFileMode);
+  if (record->is_device_name()) devices_.CheckEndOfFile(*record);
   if (record->end_of_data) return -1;
   if (Take(*record) < 0) return -1;
   PutBack(*record);
@@ -277,6 +337,11 @@ void TextFiles::WriteLine(std::string_view text) {
     return;
   }
   FileRecord& record = *current_;
+  if (record.is_device_name()) {
+    devices_.WriteLine(record, text);
+    current_ = nullptr;
+    return;
+  }
   // 1. Width check: files through the file services have no width limit.
   // 2. The text, byte by byte; 3. the end of line.
   PutBytes(record, text);
@@ -344,7 +409,8 @@ void TextFiles::Close(int file_number) {
   // A failure still closes the file before it is raised.
   std::optional<RuntimeError> failure;
   const Target target = TargetOf(*record);
-  if (record->mode == Mode::kOutput && !record->character_device) {
+  if (record->mode == Mode::kOutput && !record->character_device &&
+      !record->is_device_name()) {
     try {
       WriteOut(*record);
     } catch (const RuntimeError& e) {

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "textio/console.h"
+#include "textio/device_files.h"
 #include "textio/file_record.h"
 
 namespace textio {
@@ -19,7 +20,7 @@ constexpr int kNoRecordLength = -1;
 class TextFiles {
  public:
   TextFiles(platform::Platform& platform, Console& console)
-      : platform_(platform), console_(console) {}
+      : platform_(platform), console_(console), devices_(platform, console) {}
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
 
@@ -53,9 +54,13 @@ class TextFiles {
   void Remove(FileRecord* record);
   FileRecord& Select(int file_number);
 
+  void OpenRecord(const std::string& name, int file_number, Mode mode);
+  void Enlist(FileRecord& record);
   void OpenForReading(FileRecord& record);
   void OpenForWriting(FileRecord& record);
   void SetUpCharacterDevice(FileRecord& record, platform::DeviceInfo info);
+  void Identify(FileRecord& record);
+  bool SameHostFileOpen(const std::string& full_name);
 
   // Taking characters; -1 is "no character".
   int Take(FileRecord& record);
@@ -69,6 +74,7 @@ class TextFiles {
 
   platform::Platform& platform_;
   Console& console_;
+  DeviceFiles devices_;
   std::list<FileRecord> records_;
   FileRecord* current_ = nullptr;
 };

@@ -21,20 +21,71 @@ std::string FakePlatform::Parent(const std::string& key) {
   return slash == std::string::npos ? std::string() : key.substr(0, slash);
 }
 
+std::string FakePlatform::UnitKey(DeviceUnit unit) {
+  // Not a fully qualified name, so no name reaches it.
+  return "unit " + std::to_string(static_cast<int>(unit));
+}
+
+std::string FakePlatform::Target(const std::string& full_name) const {
+  std::string key = Key(full_name);
+  // A link to itself, or a ring of links, ends where it began.
+  for (std::size_t hops = 0; hops <= links_.size(); ++hops) {
+    auto it = links_.find(key);
+    if (it == links_.end()) break;
+    key = it->second;
+  }
+  return key;
+}
+
+FakePlatform::File& FakePlatform::NewFile(const std::string& key) {
+  File& f = files_[key];
+  if (f.inode == 0) f.inode = next_inode_++;
+  return f;
+}
+
+void FakePlatform::AddLink(const std::string& full_name,
+                           const std::string& target) {
+  links_[Key(full_name)] = Key(target);
+}
+
+void FakePlatform::AddDeviceUnit(DeviceUnit unit, const std::string& input,
+                                 bool console) {
+  File& f = NewFile(UnitKey(unit));
+  f.character_device = true;
+  f.console = console;
+  f.input = input;
+}
+
+std::string FakePlatform::UnitOutput(DeviceUnit unit) const {
+  auto it = files_.find(UnitKey(unit));
+  return it == files_.end() ? std::string() : it->second.data;
+}
+
+bool FakePlatform::UnitRaw(DeviceUnit unit) const {
+  auto it = files_.find(UnitKey(unit));
+  return it != files_.end() && it->second.raw;
+}
+
+const SerialSettings* FakePlatform::UnitSettings(DeviceUnit unit) const {
+  auto it = files_.find(UnitKey(unit));
+  if (it == files_.end() || !it->second.has_settings) return nullptr;
+  return &it->second.settings;
+}
+
 void FakePlatform::AddDirectory(const std::string& full_name) {
   directories_.insert(Key(full_name));
 }
 
 void FakePlatform::AddFile(const std::string& full_name,
                            const std::string& contents, bool read_only) {
-  File& f = files_[Key(full_name)];
+  File& f = NewFile(Target(full_name));
   f.data = contents;
   f.read_only = read_only;
 }
 
 void FakePlatform::AddCharacterDevice(const std::string& full_name,
                                       const std::string& input, bool console) {
-  File& f = files_[Key(full_name)];
+  File& f = NewFile(Target(full_name));
   f.character_device = true;
   f.console = console;
   f.input = input;
@@ -46,16 +97,20 @@ FakeDisplay& FakePlatform::AddDisplay(int columns, int rows) {
 }
 
 bool FakePlatform::Exists(const std::string& full_name) const {
-  return files_.count(Key(full_name)) != 0;
+  return files_.count(Target(full_name)) != 0;
 }
 
 std::string FakePlatform::Contents(const std::string& full_name) const {
-  auto it = files_.find(Key(full_name));
+  auto it = files_.find(Target(full_name));
   return it == files_.end() ? std::string() : it->second.data;
 }
 
 void FakePlatform::FailCall(Op op, int nth, Condition condition) {
   faults_[op].emplace_back(counts_[op] + nth, condition);
+}
+
+void FakePlatform::ShortenWrite(int nth, std::size_t missing) {
+  shortened_writes_[counts_[Op::kWrite] + nth] = missing;
 }
 
 std::vector<Call> FakePlatform::CallsOf(Op op) const {
@@ -92,7 +147,7 @@ Condition FakePlatform::Open(const std::string& full_name, Access access,
   if (const Condition c = Planned(Op::kOpen); c != Condition::kOk) {
     return Log(Op::kOpen, -1, 0, 0, c);
   }
-  const std::string key = Key(full_name);
+  const std::string key = Target(full_name);
   Condition result = Condition::kOk;
   auto it = files_.find(key);
   if (directories_.count(key) != 0) {
@@ -114,7 +169,7 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
   if (const Condition c = Planned(Op::kCreate); c != Condition::kOk) {
     return Log(Op::kCreate, -1, 0, 0, c);
   }
-  const std::string key = Key(full_name);
+  const std::string key = Target(full_name);
   if (directories_.count(Parent(key)) == 0) {
     return Log(Op::kCreate, -1, 0, 0, Condition::kPathNotFound);
   }
@@ -122,7 +177,7 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
       (files_.count(key) != 0 && files_[key].read_only)) {
     return Log(Op::kCreate, -1, 0, 0, Condition::kAccessDenied);
   }
-  files_[key].data.clear();
+  NewFile(key).data.clear();
   *handle = next_handle_++;
   handles_[*handle] = OpenHandle{key, Access::kWrite, 0};
   return Log(Op::kCreate, *handle, 0, 0, Condition::kOk);
@@ -178,17 +233,21 @@ Condition FakePlatform::Write(Handle handle, const char* data,
     return Log(Op::kWrite, handle, size_bytes, 0, Condition::kUnknownReason);
   }
   File& f = files_[h->second.name];
+  std::size_t room = size_bytes;
+  if (auto s = shortened_writes_.find(counts_[Op::kWrite]); s != shortened_writes_.end()) {
+    room -= std::min(room, s->second);
+  }
   if (f.character_device) {
-    f.data.append(data, size_bytes);
-    *written = size_bytes;
-    return Log(Op::kWrite, handle, size_bytes, size_bytes, Condition::kOk);
+    f.data.append(data, room);
+    *written = room;
+    return Log(Op::kWrite, handle, size_bytes, room, Condition::kOk);
   }
   std::size_t& pos = h->second.position;
   if (size_bytes == 0) {
     f.data.resize(pos);
     return Log(Op::kWrite, handle, 0, 0, Condition::kOk);
   }
-  *written = std::min(size_bytes, disk_free_);
+  *written = std::min(room, disk_free_);
   disk_free_ -= *written;
   if (f.data.size() < pos + *written) f.data.resize(pos + *written);
   std::copy_n(data, *written, f.data.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -219,6 +278,49 @@ Condition FakePlatform::SetRawMode(Handle handle) {
     if (h != handles_.end()) files_[h->second.name].raw = true;
   }
   return Log(Op::kRawMode, handle, 0, 0, planned);
+}
+
+Condition FakePlatform::Identify(const std::string& full_name,
+                                 FileIdentity* identity) {
+  auto it = files_.find(Target(full_name));
+  if (it == files_.end()) return Condition::kFileNotFound;
+  *identity = FileIdentity{0, it->second.inode, it->second.character_device};
+  return Condition::kOk;
+}
+
+Condition FakePlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
+  auto h = handles_.find(handle);
+  if (h == handles_.end()) return Condition::kUnknownReason;
+  const File& f = files_[h->second.name];
+  *identity = FileIdentity{0, f.inode, f.character_device};
+  return Condition::kOk;
+}
+
+Condition FakePlatform::OpenDevice(DeviceUnit unit, Access access,
+                                   Handle* handle) {
+  if (const Condition c = Planned(Op::kOpenDevice); c != Condition::kOk) {
+    return Log(Op::kOpenDevice, -1, 0, 0, c);
+  }
+  const std::string key = UnitKey(unit);
+  if (files_.count(key) == 0) {
+    return Log(Op::kOpenDevice, -1, 0, 0, Condition::kUnknownUnit);
+  }
+  *handle = next_handle_++;
+  handles_[*handle] = OpenHandle{key, access, 0};
+  return Log(Op::kOpenDevice, *handle, 0, 0, Condition::kOk);
+}
+
+Condition FakePlatform::SetUpSerialPort(Handle handle,
+                                        const SerialSettings& settings) {
+  const Condition planned = Planned(Op::kSerialSetUp);
+  auto h = handles_.find(handle);
+  if (planned == Condition::kOk && h != handles_.end()) {
+    File& f = files_[h->second.name];
+    f.has_settings = true;
+    f.settings = settings;
+    f.raw = true;
+  }
+  return Log(Op::kSerialSetUp, handle, 0, 0, planned);
 }
 
 Condition FakePlatform::CurrentDirectory(char drive, std::string* path) {

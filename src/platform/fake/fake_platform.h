@@ -5,6 +5,7 @@
 #define DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -18,7 +19,9 @@
 
 namespace platform::fake {
 
-enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kRawMode };
+enum class Op {
+  kOpen, kCreate, kClose, kRead, kWrite, kRawMode, kOpenDevice, kSerialSetUp
+};
 
 struct Call {
   Op op;
@@ -41,6 +44,17 @@ class FakePlatform : public Platform {
   // time, then nothing; writes are kept.
   void AddCharacterDevice(const std::string& full_name, const std::string& input,
                           bool console = false);
+  // A second name of a file, as a host link would be; '\\' and '/' are the
+  // same in the fake's names.
+  void AddLink(const std::string& full_name, const std::string& target);
+  // The host counterpart of a device name: reads deliver `input` a call at a
+  // time; writes are kept in UnitOutput. A unit never added is not there.
+  void AddDeviceUnit(DeviceUnit unit, const std::string& input,
+                     bool console = false);
+  std::string UnitOutput(DeviceUnit unit) const;
+  bool UnitRaw(DeviceUnit unit) const;
+  // The settings the unit was last set up with, if any.
+  const SerialSettings* UnitSettings(DeviceUnit unit) const;
   bool Exists(const std::string& full_name) const;
   std::string Contents(const std::string& full_name) const;
   void SetCurrentDirectory(const std::string& path) { cwd_ = path; }
@@ -57,6 +71,8 @@ class FakePlatform : public Platform {
   // --- Faults.
   // Writes to files stop once this many more bytes have gone to them.
   void SetDiskFree(std::size_t bytes) { disk_free_ = bytes; }
+  // The nth write from now on writes `missing` bytes fewer than asked.
+  void ShortenWrite(int nth, std::size_t missing);
   // The nth call (counting from 1) of `op` from now on answers `condition`.
   void FailCall(Op op, int nth, Condition condition);
   // Runs `action` at the nth call of `op` from now on, before the call does
@@ -80,6 +96,12 @@ class FakePlatform : public Platform {
                   std::size_t* written) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
+  Condition Identify(const std::string& full_name,
+                     FileIdentity* identity) override;
+  Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
+  Condition SetUpSerialPort(Handle handle,
+                            const SerialSettings& settings) override;
   char CurrentDrive() override { return 'C'; }
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return tail_; }
@@ -98,6 +120,9 @@ class FakePlatform : public Platform {
     bool console = false;
     std::string input;  // a device's bytes still to read
     bool raw = false;
+    std::uint64_t inode = 0;
+    bool has_settings = false;
+    SerialSettings settings;
   };
   struct OpenHandle {
     std::string name;
@@ -106,6 +131,10 @@ class FakePlatform : public Platform {
   };
 
   static std::string Key(const std::string& full_name);
+  static std::string UnitKey(DeviceUnit unit);
+  // The key of the file a name reaches, links followed.
+  std::string Target(const std::string& full_name) const;
+  File& NewFile(const std::string& key);
   static std::string Parent(const std::string& key);
   // The fault planned for this call of `op`, or kOk.
   Condition Planned(Op op);
@@ -113,6 +142,8 @@ class FakePlatform : public Platform {
                 Condition result);
 
   std::map<std::string, File> files_;
+  std::map<std::string, std::string> links_;
+  std::uint64_t next_inode_ = 100;
   std::set<std::string> directories_;
   std::map<Handle, OpenHandle> handles_;
   Handle next_handle_ = 5;
@@ -126,6 +157,7 @@ class FakePlatform : public Platform {
   std::map<Op, std::vector<std::pair<int, Condition>>> faults_;
   std::map<Op, std::vector<std::pair<int, std::function<void()>>>> actions_;
   std::map<Op, int> counts_;
+  std::map<int, std::size_t> shortened_writes_;  // by write call number
   std::vector<Call> calls_;
   int key_waits_ = 0;
   bool terminated_ = false;

@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/posix/device_nodes.h"
+
 namespace platform::posix {
 
 namespace {
@@ -48,6 +50,39 @@ std::string MatchEntry(const std::string& dir, const std::string& component) {
   return best;
 }
 
+// Whether `name` begins with `prefix`, '\\' and '/' taken as the same.
+bool BeginsWith(const std::string& name, const std::string& prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (name[i] != prefix[i] && !(IsSeparator(name[i]) && IsSeparator(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The host path of the last component of a name, in the host folder `dir`.
+// An empty one (the name ends with a separator) names the folder itself.
+Condition Last(const std::string& dir, const std::string& component,
+               bool for_new, std::string* host_path) {
+  if (component.empty()) {
+    *host_path = dir;
+    return Condition::kOk;
+  }
+  if (const char* node = ReservedNameNode(component)) {
+    if (!EntryExists(node)) return Condition::kUnknownUnit;
+    *host_path = node;
+    return Condition::kOk;
+  }
+  std::string entry = MatchEntry(dir, component);
+  if (entry.empty()) {
+    if (!for_new) return Condition::kFileNotFound;
+    entry = AsciiLower(component);
+  }
+  *host_path = Join(dir, entry);
+  return Condition::kOk;
+}
+
 }  // namespace
 
 std::string AsciiLower(std::string text) {
@@ -69,9 +104,16 @@ HostNames::HostNames() {
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return;
   host_cwd_ = buffer.data();
   have_cwd_ = true;
-  dos_prefix_ = std::string{kHostDrive, ':', '\\'};
+  // The working directory first, then each folder above it.
   std::string path;
-  if (CurrentDirectory(&path) && !path.empty()) dos_prefix_ += path + '\\';
+  CurrentDirectory(&path);
+  std::string host = host_cwd_;
+  while (!path.empty()) {
+    anchors_.push_back(Anchor{std::string{kHostDrive, ':', '\\'} + path + '\\', host});
+    const std::size_t cut = path.rfind('\\');
+    path.erase(cut == std::string::npos ? 0 : cut);
+    host.erase(host.rfind('/'));
+  }
 }
 
 bool HostNames::CurrentDirectory(std::string* path) const {
@@ -102,26 +144,20 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
   if (full_name[0] != kHostDrive) return Condition::kUnknownUnit;
   std::string dir = "/";
   std::size_t pos = 3;
-  if (have_cwd_ && full_name.compare(0, dos_prefix_.size(), dos_prefix_) == 0) {
-    dir = host_cwd_;
-    pos = dos_prefix_.size();
+  for (const Anchor& anchor : anchors_) {
+    if (BeginsWith(full_name, anchor.dos_prefix)) {
+      dir = anchor.host_path;
+      pos = anchor.dos_prefix.size();
+      break;
+    }
   }
   // The folders, then the last component.
   for (;;) {
     std::size_t end = pos;
     while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
     const std::string component = full_name.substr(pos, end - pos);
-    const bool last = end == full_name.size();
-    if (component.empty()) return Condition::kPathNotFound;
-    std::string entry = MatchEntry(dir, component);
-    if (last) {
-      if (entry.empty()) {
-        if (!for_new) return Condition::kFileNotFound;
-        entry = AsciiLower(component);
-      }
-      *host_path = Join(dir, entry);
-      return Condition::kOk;
-    }
+    if (end == full_name.size()) return Last(dir, component, for_new, host_path);
+    const std::string entry = component.empty() ? "" : MatchEntry(dir, component);
     if (entry.empty() || !IsDirectory(Join(dir, entry))) {
       return Condition::kPathNotFound;
     }

@@ -2,12 +2,15 @@
 // component is matched to the directory's entries without regard to ASCII
 // case: an entry spelled exactly in lower case wins, then one spelled exactly
 // in upper case, then the first other match in byte order. The part of a
-// name that is the current directory is the host's working directory itself,
-// so folders whose names are not upper-case-unique stay reachable.
+// name that is the current directory, or one of the folders above it, is
+// that host folder itself, so folders whose names are long or not
+// upper-case-unique stay reachable from within. A last component that is a
+// reserved device name (NUL, CON, ...) is that device's node in any folder.
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,12 +33,18 @@ class HostNames {
                        std::string* host_path) const;
 
  private:
+  // A host folder and how a fully qualified name begins that reaches it.
+  struct Anchor {
+    std::string dos_prefix;  // "C:\TMP\WORK\"
+    std::string host_path;   // "/tmp/Work"
+  };
+
   Condition Walk(const std::string& full_name, bool for_new,
                  std::string* host_path) const;
 
   bool have_cwd_ = false;
-  std::string host_cwd_;    // "/tmp/Work"
-  std::string dos_prefix_;  // "C:\TMP\WORK\"
+  std::string host_cwd_;         // "/tmp/Work"
+  std::vector<Anchor> anchors_;  // the working directory and its parents
 };
 
 // Lower-case and upper-case spellings of a name, bytes of 80h and up kept.

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/posix/device_nodes.h"
 #include "platform/posix/errno_condition.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/terminal_guard.h"
@@ -85,13 +86,19 @@ PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
+Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
+                              struct stat* st) {
+  const Condition c = names_->Resolve(full_name, path);
+  if (c != Condition::kOk) return c;
+  if (::stat(path->c_str(), st) != 0) return ConditionFromErrno(errno, *path);
+  return Condition::kOk;
+}
+
 Condition PosixPlatform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
   std::string path;
-  const Condition c = names_->Resolve(full_name, &path);
-  if (c != Condition::kOk) return c;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
   // A directory is not a file; a file with no write bit is read-only, also
   // for the superuser.
   if (S_ISDIR(st.st_mode)) return Condition::kAccessDenied;
@@ -100,8 +107,10 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
     return Condition::kAccessDenied;
   }
   const int fd =
-      OpenRetrying(path.c_str(), access == Access::kRead ? O_RDONLY : O_WRONLY);
-  if (fd < 0) return ConditionFromErrno(errno);
+      S_ISCHR(st.st_mode)
+          ? OpenDeviceNode(path.c_str(), access)
+          : OpenRetrying(path.c_str(), access == Access::kRead ? O_RDONLY : O_WRONLY);
+  if (fd < 0) return ConditionFromErrno(errno, path);
   HandleState state;
   if (::fstat(fd, &st) == 0) {
     state.regular = S_ISREG(st.st_mode);
@@ -118,7 +127,7 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   if (c != Condition::kOk) return c;
   const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                               kNewFileMode);
-  if (fd < 0) return ConditionFromErrno(errno);
+  if (fd < 0) return ConditionFromErrno(errno, path);
   handles_[fd] = HandleState{true, false, false};
   *handle = fd;
   return Condition::kOk;
@@ -127,7 +136,7 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
 Condition PosixPlatform::Close(Handle handle) {
   HandleState* state = State(handle);
   if (state == nullptr) return Condition::kUnknownReason;
-  if (state->raw) TerminalGuard::Restore(handle);
+  if (state->raw) LeaveRawMode(handle);
   handles_.erase(handle);
   // The descriptor is released whatever close answers.
   if (::close(handle) != 0 && errno != EINTR) return ConditionFromErrno(errno);
@@ -196,24 +205,6 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
     info.console_output = true;
   }
   return info;
-}
-
-Condition PosixPlatform::SetRawMode(Handle handle) {
-  HandleState* state = State(handle);
-  if (state == nullptr) return Condition::kUnknownReason;
-  if (!::isatty(handle) || state->raw) return Condition::kOk;
-  termios mode;
-  if (::tcgetattr(handle, &mode) != 0) return ConditionFromErrno(errno);
-  if (!TerminalGuard::Save(handle, mode)) return Condition::kNoFreeHandle;
-  termios raw = mode;
-  ::cfmakeraw(&raw);
-  if (::tcsetattr(handle, TCSAFLUSH, &raw) != 0) {
-    const int error = errno;
-    TerminalGuard::Restore(handle);
-    return ConditionFromErrno(error);
-  }
-  state->raw = true;
-  return Condition::kOk;
 }
 
 Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {

@@ -2,6 +2,9 @@
 #ifndef DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
 #define DROVALIN_PLATFORM_POSIX_POSIX_PLATFORM_H_
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +32,12 @@ class PosixPlatform : public Platform {
                   std::size_t* written) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
+  Condition Identify(const std::string& full_name,
+                     FileIdentity* identity) override;
+  Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
+  Condition SetUpSerialPort(Handle handle,
+                            const SerialSettings& settings) override;
 
   char CurrentDrive() override { return 'C'; }
   Condition CurrentDirectory(char drive, std::string* path) override;
@@ -49,8 +58,16 @@ class PosixPlatform : public Platform {
     bool regular = false;  // a regular file: reads never wait
     bool character_device = false;
     bool raw = false;      // a terminal switched to raw mode
+    dev_t terminal = 0;    // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // The host path of an existing name, and what the host tells of it.
+  Condition Look(const std::string& full_name, std::string* path,
+                 struct stat* st);
+  // Raw mode, and a serial port's settings, for a terminal; the mode it had
+  // is put back when the last raw handle of that terminal is closed.
+  Condition EnterRawMode(Handle handle, const SerialSettings* serial);
+  void LeaveRawMode(Handle handle);
 
   std::string command_tail_;
   std::unique_ptr<HostNames> names_;

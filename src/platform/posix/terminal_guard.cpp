@@ -89,6 +89,12 @@ void TerminalGuard::Restore(int fd) {
   }
 }
 
+void TerminalGuard::Transfer(int from, int to) {
+  for (Saved& s : g_saved) {
+    if (s.in_use && s.fd == from) s.fd = to;
+  }
+}
+
 void TerminalGuard::RestoreAll() { RestoreEverything(); }
 
 void TerminalGuard::SetResetSequence(int fd, const char* bytes,

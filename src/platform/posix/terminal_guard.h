@@ -20,6 +20,9 @@ class TerminalGuard {
   static bool Save(int fd, const termios& mode);
   // Puts fd's saved mode back and forgets it.
   static void Restore(int fd);
+  // The saved mode of `from` now belongs to `to`, another handle of the same
+  // terminal.
+  static void Transfer(int from, int to);
   // Puts every saved mode back and writes the reset sequence.
   static void RestoreAll();
 

@@ -1,0 +1,152 @@
+// The devices of the real host: identities of files, the nodes behind the
+// device names, raw mode and serial settings of terminals.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/device_nodes.h"
+#include "platform/posix/errno_condition.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/posix/terminal_guard.h"
+
+namespace platform::posix {
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                      static_cast<std::uint64_t>(st.st_ino), S_ISCHR(st.st_mode)};
+}
+
+speed_t SpeedOf(int bits_per_second) {
+  switch (bits_per_second) {
+    case 75: return B75;
+    case 110: return B110;
+    case 150: return B150;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+// Every byte passes unprocessed, but the interrupt keys still signal, so
+// that Ctrl-C ends the program as it does elsewhere; the suspend key is an
+// ordinary byte, since a stopped program would leave the terminal raw.
+termios RawModeOf(termios mode) {
+  ::cfmakeraw(&mode);
+  mode.c_lflag |= ISIG;
+  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return mode;
+}
+
+void ApplySerial(const SerialSettings& s, termios* mode) {
+  ::cfsetispeed(mode, SpeedOf(s.speed));
+  ::cfsetospeed(mode, SpeedOf(s.speed));
+  mode->c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  mode->c_cflag |= CLOCAL | CREAD;
+  switch (s.data_bits) {
+    case 5: mode->c_cflag |= CS5; break;
+    case 6: mode->c_cflag |= CS6; break;
+    case 7: mode->c_cflag |= CS7; break;
+    default: mode->c_cflag |= CS8; break;
+  }
+  if (s.parity != 'N') mode->c_cflag |= PARENB;
+  if (s.parity == 'O' || s.parity == 'M') mode->c_cflag |= PARODD;
+  if (s.parity == 'S' || s.parity == 'M') mode->c_cflag |= CMSPAR;
+  if (s.stop_bits == 2) mode->c_cflag |= CSTOPB;
+}
+
+}  // namespace
+
+Condition PosixPlatform::Identify(const std::string& full_name,
+                                  FileIdentity* identity) {
+  std::string path;
+  struct stat st;
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
+  *identity = IdentityOf(st);
+  return Condition::kOk;
+}
+
+Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return ConditionFromErrno(errno);
+  *identity = IdentityOf(st);
+  return Condition::kOk;
+}
+
+Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
+                                    Handle* handle) {
+  const char* node = DeviceUnitNode(unit);
+  const int fd = OpenDeviceNode(node, access);
+  // No node, or a terminal node when there is no controlling terminal.
+  if (fd < 0) return errno == ENOENT ? Condition::kUnknownUnit : ConditionFromErrno(errno);
+  HandleState state;
+  state.character_device = true;
+  handles_[fd] = state;
+  *handle = fd;
+  return Condition::kOk;
+}
+
+Condition PosixPlatform::SetRawMode(Handle handle) {
+  return EnterRawMode(handle, nullptr);
+}
+
+Condition PosixPlatform::SetUpSerialPort(Handle handle,
+                                         const SerialSettings& settings) {
+  return EnterRawMode(handle, &settings);
+}
+
+Condition PosixPlatform::EnterRawMode(Handle handle, const SerialSettings* serial) {
+  HandleState* state = State(handle);
+  if (state == nullptr) return Condition::kUnknownReason;
+  // Raw mode means nothing to a device that is not a terminal (the null
+  // device, a printer).
+  if (!::isatty(handle)) return Condition::kOk;
+  struct stat st;
+  termios mode;
+  if (::fstat(handle, &st) != 0 || ::tcgetattr(handle, &mode) != 0) {
+    return ConditionFromErrno(errno);
+  }
+  // Only the first raw handle of a terminal keeps the mode to put back.
+  bool held = state->raw;
+  for (const auto& [other, s] : handles_) {
+    if (other != handle && s.raw && s.terminal == st.st_rdev) held = true;
+  }
+  if (!held && !TerminalGuard::Save(handle, mode)) return Condition::kNoFreeHandle;
+  termios raw = RawModeOf(mode);
+  if (serial != nullptr) ApplySerial(*serial, &raw);
+  if (::tcsetattr(handle, TCSAFLUSH, &raw) != 0) {
+    const int error = errno;
+    if (!held) TerminalGuard::Restore(handle);
+    return ConditionFromErrno(error);
+  }
+  state->raw = true;
+  state->terminal = st.st_rdev;
+  return Condition::kOk;
+}
+
+// The terminal's mode goes back with its last raw handle; until then another
+// raw handle of the same terminal keeps it.
+void PosixPlatform::LeaveRawMode(Handle handle) {
+  const dev_t terminal = handles_[handle].terminal;
+  for (const auto& [other, s] : handles_) {
+    if (other != handle && s.raw && s.terminal == terminal) {
+      TerminalGuard::Transfer(handle, other);
+      return;
+    }
+  }
+  TerminalGuard::Restore(handle);
+}
+
+}  // namespace platform::posix

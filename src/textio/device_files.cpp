@@ -1,0 +1,122 @@
+#include "textio/device_files.h"
+
+#include <string>
+
+#include "textio/console_stream.h"
+#include "textio/device_names.h"
+#include "textio/failures.h"
+#include "textio/runtime_error.h"
+#include "textio/screen.h"
+
+namespace textio {
+
+namespace {
+
+using platform::Condition;
+
+constexpr std::size_t kLongText = 256;
+
+platform::Access AccessOf(Mode mode) {
+  return mode == Mode::kInput ? platform::Access::kRead : platform::Access::kWrite;
+}
+
+Operation OpeningOf(Mode mode) {
+  return mode == Mode::kInput ? Operation::kOpenForReading : Operation::kOpenForWriting;
+}
+
+}  // namespace
+
+bool NeedsLineEndFirst(int column, int width, std::size_t text_size) {
+  if (width == kUnlimitedWidth || column == 0) return false;
+  return text_size >= kLongText || column > width ||
+         static_cast<std::size_t>(width - column) < text_size;
+}
+
+void DeviceFiles::Open(FileRecord& record, std::string_view name,
+                       const std::list<FileRecord>& open) {
+  const Device& device = DeviceOf(record.device_code);
+  // PIPE: has no counterpart at all.
+  if (device.code == kPipe) throw RuntimeError(kDeviceUnavailable);
+  // The modes the device accepts.
+  if (!(record.mode == Mode::kInput ? device.reads : device.writes)) {
+    throw RuntimeError(kBadFileMode);
+  }
+  // The option text.
+  platform::SerialSettings serial;
+  if (device.options == DeviceOptions::kPrinter &&
+      !ValidPrinterOptions(OptionText(name))) {
+    throw RuntimeError(kBadFileName);
+  }
+  if (device.options == DeviceOptions::kSerial) {
+    const auto settings = SerialOptions(OptionText(name));
+    if (!settings) throw RuntimeError(kBadFileName);
+    serial = *settings;
+    for (const FileRecord& r : open) {
+      if (r.device_code == device.code) throw RuntimeError(kFileAlreadyOpen);
+    }
+  }
+  // The host counterpart; the keyboard and the serial ports pass every byte.
+  RaiseIfRefused(OpeningOf(record.mode), Target::kCharacterDevice,
+                 platform_.OpenDevice(device.unit, AccessOf(record.mode), &record.handle));
+  Condition c = Condition::kOk;
+  if (device.code == kKeyboard) c = platform_.SetRawMode(record.handle);
+  if (device.options == DeviceOptions::kSerial) {
+    c = platform_.SetUpSerialPort(record.handle, serial);
+  }
+  if (c != Condition::kOk) {
+    platform_.Close(record.handle);
+    RaiseIfRefused(Operation::kRawMode, Target::kCharacterDevice, c);
+  }
+  record.buffer.assign(kDeviceBlockSize, 0);
+  record.width = device.code == kScreen ? console_.Width()
+                 : device.options == DeviceOptions::kPrinter ? kPrinterWidth
+                                                             : kUnlimitedWidth;
+}
+
+void DeviceFiles::CheckEndOfFile(const FileRecord& record) const {
+  if (record.device_code == kKeyboard) throw RuntimeError(kIllegalFunctionCall);
+}
+
+void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
+  const std::string_view line_end = DeviceOf(record.device_code).line_end;
+  std::string bytes;
+  // 1. The width check.
+  if (NeedsLineEndFirst(record.column, record.width, text.size())) bytes += line_end;
+  // 2, 3. The text and the device's end of line.
+  bytes += text;
+  bytes += line_end;
+  for (const char b : bytes) {
+    if (b == '\r') {
+      record.column = 0;
+    } else if (static_cast<unsigned char>(b) >= 0x20) {
+      ++record.column;
+    }
+  }
+  // 4. Delivered before the statement ends.
+  Deliver(record, bytes);
+}
+
+void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
+  if (record.device_code == kScreen) {
+    PutOnScreen(record, bytes);
+    return;
+  }
+  std::size_t written = 0;
+  RaiseIfRefused(Operation::kWriteBlock, Target::kCharacterDevice,
+                 platform_.Write(record.handle, bytes.data(), bytes.size(), &written));
+  if (written < bytes.size()) throw RuntimeError(kDeviceIoError);
+}
+
+// What SCRN: writes. When the console is the screen, the bytes go through
+// its byte step and share its cursor with the console lines. With standard
+// output redirected there is no screen of the console's own: the bytes go to
+// the controlling terminal as a stream, where a CR starts a new line.
+void DeviceFiles::PutOnScreen(FileRecord& record, std::string_view bytes) {
+  if (Screen* screen = console_.screen()) {
+    screen->Put(bytes);
+    return;
+  }
+  ConsoleStream(platform_, record.width, false, record.handle).Put(bytes);
+}
+
+}  // namespace textio

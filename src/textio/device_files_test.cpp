@@ -1,0 +1,220 @@
+#include "textio/device_files.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support/text_files_fixture.h"
+#include "textio/device_names.h"
+
+namespace textio {
+namespace {
+
+using platform::Condition;
+using platform::DeviceUnit;
+using platform::fake::Op;
+using test_support::ErrorOf;
+
+TEST(DeviceNameTest, WhichNamesAreDeviceNames) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"KYBD:", kKeyboard},     {"kybd:", kKeyboard},  {"Scrn:anything", kScreen},
+      {"CONS:", kConsoleDevice}, {"COM1:9600,N,8,1", kCom1}, {"com2:", kCom2},
+      {"LPT1:", kLpt1},         {"lpt2:bin", kLpt2},   {"LPT3: BIN ", kLpt3},
+      {"PIPE:", kPipe},
+      // File names.
+      {"KYBD", kFileName},      {"KYBD.TXT", kFileName}, {"C:KYBD:", kFileName},
+      {"KYBDX:", kFileName},    {"KYB:", kFileName},   {"COM3:", kFileName},
+      {"NUL:", kFileName},      {"", kFileName},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(DeviceCodeOf(name), code);
+  }
+}
+
+TEST(DeviceNameTest, WidthCheck) {
+  struct Case {
+    int column;
+    int width;
+    std::size_t text;
+    bool line_end_first;
+  };
+  const std::vector<Case> cases = {
+      {0, 80, 300, false},  // at the start of a line everything fits
+      {10, 255, 300, false},  // no width limit
+      {10, 80, 70, false},  {10, 80, 71, true},  {81, 80, 0, true},
+      {1, 255 - 1, 256, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << c.width << " " << c.text);
+    EXPECT_EQ(NeedsLineEndFirst(c.column, c.width, c.text), c.line_end_first);
+  }
+}
+
+class DeviceFilesTest : public test_support::TextFilesTest {
+ protected:
+  void AddAllUnits() {
+    for (DeviceUnit unit : {DeviceUnit::kTerminal, DeviceUnit::kSerial1, DeviceUnit::kSerial2,
+                            DeviceUnit::kPrinter1, DeviceUnit::kPrinter2,
+                            DeviceUnit::kPrinter3}) {
+      fake_.AddDeviceUnit(unit, "");
+    }
+  }
+  int OpenError(const std::string& name, Mode mode, int number = 1) {
+    return ErrorOf([&] { files_.Open(name, number, kNoRecordLength, mode); });
+  }
+};
+
+TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
+  AddAllUnits();
+  struct Case {
+    std::string name;
+    Mode mode;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"kybd:", Mode::kInput, 0},          {"KYBD:", Mode::kOutput, kBadFileMode},
+      {"SCRN:", Mode::kInput, kBadFileMode}, {"SCRN:", Mode::kOutput, 0},
+      {"CONS:", Mode::kInput, kBadFileMode}, {"CONS:", Mode::kOutput, 0},
+      {"LPT1:", Mode::kInput, kBadFileMode}, {"LPT2:", Mode::kOutput, 0},
+      {"PIPE:", Mode::kInput, kDeviceUnavailable},
+      {"PIPE:", Mode::kOutput, kDeviceUnavailable},
+      // Printers: nothing or BIN.
+      {"LPT1:BIN", Mode::kOutput, 0},      {"lpt3: bin  ", Mode::kOutput, 0},
+      {"LPT1:X", Mode::kOutput, kBadFileName},
+      {"LPT1:BINX", Mode::kOutput, kBadFileName},
+      {"LPT1:B IN", Mode::kOutput, kBadFileName},
+      // Serial ports: speed, parity, data bits, stop bits.
+      {"COM1:9600,N,8,1", Mode::kInput, 0}, {"COM2:", Mode::kOutput, 0},
+      {"COM1:1200", Mode::kOutput, 0},     {"COM1: 300 , e , 7 ", Mode::kInput, 0},
+      {"COM1:,,,2", Mode::kInput, 0},
+      {"COM1:9601", Mode::kInput, kBadFileName},
+      {"COM1:9600,X", Mode::kInput, kBadFileName},
+      {"COM1:9600,N,9", Mode::kInput, kBadFileName},
+      {"COM1:9600,N,8,3", Mode::kInput, kBadFileName},
+      {"COM1:9600,N,8,1,X", Mode::kInput, kBadFileName},
+      {"COM1:fast", Mode::kInput, kBadFileName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OpenError(c.name, c.mode), c.error);
+    EXPECT_EQ(files_.IsOpen(1), c.error == 0);
+    files_.Close(1);
+  }
+  EXPECT_EQ(fake_.open_handles(), 0);
+}
+
+TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
+  AddAllUnits();
+  files_.Open("COM2:1200,o,7,2", 1, kNoRecordLength, Mode::kInput);
+  const platform::SerialSettings* s = fake_.UnitSettings(DeviceUnit::kSerial2);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->speed, 1200);
+  EXPECT_EQ(s->parity, 'O');
+  EXPECT_EQ(s->data_bits, 7);
+  EXPECT_EQ(s->stop_bits, 2);
+  // One serial port open once only; the other is free.
+  EXPECT_EQ(OpenError("COM2:", Mode::kOutput, 2), kFileAlreadyOpen);
+  EXPECT_EQ(OpenError("COM1:", Mode::kOutput, 2), 0);
+}
+
+TEST_F(DeviceFilesTest, UnitThatIsNotThereIsUnavailable) {
+  for (const std::string name : {"CONS:", "SCRN:", "LPT1:", "COM1:"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(OpenError(name, Mode::kOutput), kDeviceUnavailable);
+    EXPECT_FALSE(files_.IsOpen(1));
+  }
+  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), kDeviceUnavailable);
+  EXPECT_EQ(fake_.open_handles(), 0);
+}
+
+TEST_F(DeviceFilesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
+  fake_.AddDeviceUnit(DeviceUnit::kTerminal, "AB\r\nCD\rEF\x1aGH");
+  OpenInput("KYBD:");
+  EXPECT_TRUE(fake_.UnitRaw(DeviceUnit::kTerminal));
+  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), kIllegalFunctionCall);
+  // Nothing is taken after a line's CR; Ctrl-Z ends what is typed.
+  EXPECT_EQ(ReadLine(), "AB");
+  EXPECT_EQ(ReadLine(), "\nCD");
+  EXPECT_EQ(ReadLine(), "EF");
+  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), kInputPastEndOfFile);
+  for (const auto& r : fake_.CallsOf(Op::kRead)) EXPECT_EQ(r.size, 1u);
+}
+
+TEST_F(DeviceFilesTest, KeyboardRefusingRawModeIsADeviceError) {
+  fake_.AddDeviceUnit(DeviceUnit::kTerminal, "");
+  fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
+  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), kDeviceIoError);
+  EXPECT_FALSE(files_.IsOpen(1));
+  EXPECT_EQ(fake_.open_handles(), 0);
+}
+
+// Each device ends its lines in its own way, and every statement's bytes
+// have reached it when the statement ends.
+TEST_F(DeviceFilesTest, LinesWrittenToEachDevice) {
+  struct Case {
+    std::string name;
+    DeviceUnit unit;
+    std::string text;
+    std::string delivered;
+  };
+  const std::vector<Case> cases = {
+      {"LPT1:", DeviceUnit::kPrinter1, "A\x1a" "B", "A\x1a" "B\r\n"},
+      {"LPT3:BIN", DeviceUnit::kPrinter3, std::string(300, 'p'), std::string(300, 'p') + "\r\n"},
+      {"CONS:", DeviceUnit::kTerminal, "ABC", "ABC\r\n"},
+      {"COM1:", DeviceUnit::kSerial1, "ABC", "ABC\r"},
+      // The screen, on the terminal as a stream: its CR is a new line there.
+      {"SCRN:", DeviceUnit::kTerminal, std::string("A\0B", 3), "AB\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::fake::FakePlatform fake;
+    Console console(fake);
+    console.StartUp();
+    TextFiles files(fake, console);
+    fake.AddDeviceUnit(c.unit, "");
+    files.Open(c.name, 2, kNoRecordLength, Mode::kOutput);
+    files.SelectForWriting(2);
+    files.WriteLine(c.text);
+    EXPECT_EQ(fake.UnitOutput(c.unit), c.delivered);
+    files.Close(2);
+    EXPECT_EQ(fake.UnitOutput(c.unit), c.delivered);
+    EXPECT_EQ(fake.Stdout(), "");
+  }
+}
+
+// On the console's screen, SCRN: shares the cursor with the console lines.
+TEST_F(DeviceFilesTest, ScreenDeviceWritesOnTheConsoleScreen) {
+  platform::fake::FakePlatform fake;
+  fake.SetStdoutConsole(true);
+  platform::fake::FakeDisplay& display = fake.AddDisplay(40, 25);
+  display.SetCursor(1, 1);
+  fake.AddDeviceUnit(DeviceUnit::kTerminal, "");
+  Console console(fake);
+  console.StartUp();
+  TextFiles files(fake, console);
+  files.Open("SCRN:", 2, kNoRecordLength, Mode::kOutput);
+  files.WriteLine("console");
+  files.SelectForWriting(2);
+  files.WriteLine(std::string(45, 's'));  // wider than the screen
+  files.WriteLine("after");
+  files.Close(2);
+  EXPECT_EQ(display.Text(1), "console");
+  EXPECT_EQ(display.Text(2), std::string(40, 's'));
+  EXPECT_EQ(display.Text(3), "sssss");
+  EXPECT_EQ(display.Text(4), "after");
+  EXPECT_EQ(fake.UnitOutput(DeviceUnit::kTerminal), "");
+  EXPECT_EQ(fake.Stdout(), "");
+}
+
+TEST_F(DeviceFilesTest, RefusedWriteKeepsTheDeviceOpen) {
+  fake_.AddDeviceUnit(DeviceUnit::kPrinter1, "");
+  OpenOutput("LPT1:");
+  fake_.FailCall(Op::kWrite, 1, Condition::kOutOfPaper);
+  fake_.FailCall(Op::kWrite, 2, Condition::kNotReady);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), kOutOfPaper);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), kDeviceTimeout);
+  WriteLine("kept");
+  EXPECT_EQ(fake_.UnitOutput(DeviceUnit::kPrinter1), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace textio
