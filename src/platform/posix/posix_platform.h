@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/disk_reader.h"
+#include "platform/posix/disk_writer.h"
 #include "platform/posix/host_names.h"
 
 namespace platform::posix {
@@ -52,6 +54,9 @@ class PosixPlatform : public Platform {
   std::string command_tail_;
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
+  // The block I/O of regular files, made at a handle's first read or write.
+  std::map<Handle, DiskReader> readers_;
+  std::map<Handle, DiskWriter> writers_;
 };
 
 // The command tail the host hands over: the arguments joined by single
