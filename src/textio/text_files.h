@@ -63,6 +63,12 @@ class TextFiles {
   bool Refill(FileRecord& record);
   void GatherLine(FileRecord& record, std::string& line);
 
+  // The byte step, for one byte and for a whole text.
+  void PutByte(FileRecord& record, char b) {
+    if (b == kEndOfData && record.character_device) return;  // dropped
+    if (record.count == record.buffer_size()) WriteOut(record);
+    record.buffer[record.count++] = b;
+  }
   void PutBytes(FileRecord& record, std::string_view bytes);
   void WriteOut(FileRecord& record);
   void Discard(FileRecord& record);
@@ -71,6 +77,7 @@ class TextFiles {
   Console& console_;
   std::list<FileRecord> records_;
   FileRecord* current_ = nullptr;
+  std::string line_;  // the line being gathered
 };
 
 }  // namespace textio
