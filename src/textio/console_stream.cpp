@@ -26,6 +26,11 @@ void ConsoleStream::Emit(const char* data, std::size_t size) {
 }
 
 void ConsoleStream::Put(std::string_view bytes) {
+  if (bytes == "\r") {  // the end of every console line
+    Emit("\r\n", 2);
+    column_ = 1;
+    return;
+  }
   const ByteRange& look = drop_ff_ ? kNeedsALookInGraphics : kNeedsALook;
   const char* run = bytes.data();  // bytes passed on, not yet emitted
   const char* p = run;

@@ -156,19 +156,6 @@ bool TextFiles::Refill(FileRecord& record) {
   return got != 0;
 }
 
-int TextFiles::Take(FileRecord& record) {
-  if (record.end_of_data) return -1;
-  if (record.next == record.count && !Refill(record)) return -1;
-  const char b = record.buffer[record.next];
-  // The first 1Ah of a disk file ends its data; it stays the next byte.
-  if (b == kEndOfData && !record.character_device) {
-    record.end_of_data = true;
-    return -1;
-  }
-  ++record.next;
-  return static_cast<unsigned char>(b);
-}
-
 int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);

@@ -58,7 +58,18 @@ class TextFiles {
   void SetUpCharacterDevice(FileRecord& record, platform::DeviceInfo info);
 
   // Taking characters; -1 is "no character".
-  int Take(FileRecord& record);
+  int Take(FileRecord& record) {
+    if (record.end_of_data) return -1;
+    if (record.next == record.count && !Refill(record)) return -1;
+    const char b = record.buffer[record.next];
+    // The first 1Ah of a disk file ends its data; it stays the next byte.
+    if (b == kEndOfData && !record.character_device) {
+      record.end_of_data = true;
+      return -1;
+    }
+    ++record.next;
+    return static_cast<unsigned char>(b);
+  }
   void PutBack(FileRecord& record) { --record.next; }
   bool Refill(FileRecord& record);
   void GatherLine(FileRecord& record, std::string& line);
