@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,33 +12,22 @@
 #include "platform/posix/block_io.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
+#include "test_support/temp_file.h"
 
 namespace bench {
 namespace {
 
+using test_support::TempFile;
+
 constexpr std::size_t kBlock = 512;
 constexpr std::size_t kFileBytes = 16 << 20;  // written again from the start
 
-class TempFile {
- public:
-  TempFile() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "drovalin-bench-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) ::close(fd);
-    path_ = pattern;
-  }
-  ~TempFile() { ::unlink(path_.c_str()); }
-  const std::string& path() const { return path_; }
-  int OpenForWriting() const { return ::open(path_.c_str(), O_WRONLY | O_TRUNC); }
-  int OpenForReading() const { return ::open(path_.c_str(), O_RDONLY); }
-
- private:
-  std::string path_;
-};
+int OpenEmpty(const TempFile& file) {
+  return ::open(file.path().c_str(), O_WRONLY | O_TRUNC);
+}
 
 void FillFile(const TempFile& file) {
-  const int fd = file.OpenForWriting();
+  const int fd = OpenEmpty(file);
   const std::vector<char> block(kBlock, 'x');
   std::size_t written = 0;
   for (std::size_t at = 0; at < kFileBytes; at += kBlock) {
@@ -52,7 +39,7 @@ void FillFile(const TempFile& file) {
 void BM_DiskWriterBlocks(benchmark::State& state) {
   TempFile file;
   const std::vector<char> block(kBlock, 'x');
-  int fd = file.OpenForWriting();
+  int fd = OpenEmpty(file);
   auto writer = std::make_unique<platform::posix::DiskWriter>(fd);
   std::size_t at = 0;
   for (auto _ : state) {
@@ -60,7 +47,7 @@ void BM_DiskWriterBlocks(benchmark::State& state) {
       state.PauseTiming();
       writer.reset();
       ::close(fd);
-      fd = file.OpenForWriting();
+      fd = OpenEmpty(file);
       writer = std::make_unique<platform::posix::DiskWriter>(fd);
       at = 0;
       state.ResumeTiming();
@@ -78,13 +65,13 @@ BENCHMARK(BM_DiskWriterBlocks);
 void BM_HostWriteBlocks(benchmark::State& state) {
   TempFile file;
   const std::vector<char> block(kBlock, 'x');
-  int fd = file.OpenForWriting();
+  int fd = OpenEmpty(file);
   std::size_t at = 0;
   for (auto _ : state) {
     if (at == kFileBytes) {
       state.PauseTiming();
       ::close(fd);
-      fd = file.OpenForWriting();
+      fd = OpenEmpty(file);
       at = 0;
       state.ResumeTiming();
     }
