@@ -36,90 +36,113 @@ void FillFile(const TempFile& file) {
   ::close(fd);
 }
 
-void BM_DiskWriterBlocks(benchmark::State& state) {
+// The two ways of handing 512-byte blocks to the host, each over a file
+// emptied when it is made and closed when it goes.
+class HeldWrites {
+ public:
+  explicit HeldWrites(const TempFile& file) : fd_(OpenEmpty(file)), writer_(fd_) {}
+  ~HeldWrites() {
+    writer_.Finish();
+    ::close(fd_);
+  }
+  void Write(const char* block, std::size_t* written) { writer_.Write(block, kBlock, written); }
+
+ private:
+  int fd_;
+  platform::posix::DiskWriter writer_;
+};
+
+class HostWrites {
+ public:
+  explicit HostWrites(const TempFile& file) : fd_(OpenEmpty(file)) {}
+  ~HostWrites() { ::close(fd_); }
+  void Write(const char* block, std::size_t* written) {
+    platform::posix::WriteBlock(fd_, block, kBlock, written);
+  }
+
+ private:
+  int fd_;
+};
+
+// Blocks written one after another; every 16 MiB the file starts again.
+template <typename Writes>
+void BM_WriteBlocks(benchmark::State& state) {
   TempFile file;
   const std::vector<char> block(kBlock, 'x');
-  int fd = OpenEmpty(file);
-  auto writer = std::make_unique<platform::posix::DiskWriter>(fd);
-  std::size_t at = 0;
+  std::unique_ptr<Writes> writes;
+  std::size_t at = kFileBytes;
   for (auto _ : state) {
     if (at == kFileBytes) {
       state.PauseTiming();
-      writer.reset();
-      ::close(fd);
-      fd = OpenEmpty(file);
-      writer = std::make_unique<platform::posix::DiskWriter>(fd);
+      writes.reset();
+      writes = std::make_unique<Writes>(file);
       at = 0;
       state.ResumeTiming();
     }
     std::size_t written = 0;
-    writer->Write(block.data(), kBlock, &written);
+    writes->Write(block.data(), &written);
     at += kBlock;
   }
-  writer.reset();
-  ::close(fd);
+  writes.reset();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
-BENCHMARK(BM_DiskWriterBlocks);
+BENCHMARK(BM_WriteBlocks<HeldWrites>)->Name("BM_DiskWriterBlocks");
+BENCHMARK(BM_WriteBlocks<HostWrites>)->Name("BM_HostWriteBlocks");
 
-void BM_HostWriteBlocks(benchmark::State& state) {
-  TempFile file;
-  const std::vector<char> block(kBlock, 'x');
-  int fd = OpenEmpty(file);
-  std::size_t at = 0;
-  for (auto _ : state) {
-    if (at == kFileBytes) {
-      state.PauseTiming();
-      ::close(fd);
-      fd = OpenEmpty(file);
-      at = 0;
-      state.ResumeTiming();
-    }
-    std::size_t written = 0;
-    platform::posix::WriteBlock(fd, block.data(), kBlock, &written);
-    at += kBlock;
+// And the two ways of reading them, from the start of the file again at its
+// end.
+class AheadReads {
+ public:
+  explicit AheadReads(const TempFile& file)
+      : fd_(file.OpenForReading()), reader_(std::make_unique<platform::posix::DiskReader>(fd_)) {}
+  ~AheadReads() { ::close(fd_); }
+  std::size_t Read(char* block) {
+    std::size_t got = 0;
+    reader_->Read(block, kBlock, &got);
+    return got;
   }
-  ::close(fd);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
-}
-BENCHMARK(BM_HostWriteBlocks);
+  void Rewind() {
+    ::lseek(fd_, 0, SEEK_SET);
+    reader_ = std::make_unique<platform::posix::DiskReader>(fd_);
+  }
 
-void BM_DiskReaderBlocks(benchmark::State& state) {
+ private:
+  int fd_;
+  std::unique_ptr<platform::posix::DiskReader> reader_;
+};
+
+class HostReads {
+ public:
+  explicit HostReads(const TempFile& file) : fd_(file.OpenForReading()) {}
+  ~HostReads() { ::close(fd_); }
+  std::size_t Read(char* block) {
+    std::size_t got = 0;
+    platform::posix::ReadBlock(fd_, block, kBlock, &got);
+    return got;
+  }
+  void Rewind() { ::lseek(fd_, 0, SEEK_SET); }
+
+ private:
+  int fd_;
+};
+
+template <typename Reads>
+void BM_ReadBlocks(benchmark::State& state) {
   TempFile file;
   FillFile(file);
   std::vector<char> block(kBlock);
-  int fd = file.OpenForReading();
-  auto reader = std::make_unique<platform::posix::DiskReader>(fd);
+  Reads reads(file);
   for (auto _ : state) {
-    std::size_t got = 0;
-    reader->Read(block.data(), kBlock, &got);
-    if (got == 0) {
+    if (reads.Read(block.data()) == 0) {
       state.PauseTiming();
-      ::close(fd);
-      fd = file.OpenForReading();
-      reader = std::make_unique<platform::posix::DiskReader>(fd);
+      reads.Rewind();
       state.ResumeTiming();
     }
   }
-  ::close(fd);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
-BENCHMARK(BM_DiskReaderBlocks);
-
-void BM_HostReadBlocks(benchmark::State& state) {
-  TempFile file;
-  FillFile(file);
-  std::vector<char> block(kBlock);
-  const int fd = file.OpenForReading();
-  for (auto _ : state) {
-    std::size_t got = 0;
-    platform::posix::ReadBlock(fd, block.data(), kBlock, &got);
-    if (got == 0) ::lseek(fd, 0, SEEK_SET);
-  }
-  ::close(fd);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
-}
-BENCHMARK(BM_HostReadBlocks);
+BENCHMARK(BM_ReadBlocks<AheadReads>)->Name("BM_DiskReaderBlocks");
+BENCHMARK(BM_ReadBlocks<HostReads>)->Name("BM_HostReadBlocks");
 
 }  // namespace
 }  // namespace bench

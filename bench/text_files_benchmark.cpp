@@ -52,41 +52,43 @@ void BM_ReadLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLine);
 
+// Runs `line_statement` on the report's lines in turn, one per iteration.
+template <typename Statement>
+void OverLines(benchmark::State& state, Statement line_statement) {
+  const std::vector<std::string> lines = Lines(kInputBytes);
+  std::size_t i = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string& line = lines[i++ % lines.size()];
+    line_statement(line);
+    bytes += line.size() + 2;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
 // A write statement to a disk file: the byte step and, every 512 bytes, the
 // write-out.
 void BM_WriteLine(benchmark::State& state) {
-  const std::vector<std::string> lines = Lines(kInputBytes);
   MemoryPlatform host;
   textio::Console console(host);
   console.StartUp();
   textio::TextFiles files(host, console);
   files.Open("OUT.TXT", 2, textio::kNoRecordLength, textio::Mode::kOutput);
-  std::size_t i = 0;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string& line = lines[i++ % lines.size()];
+  OverLines(state, [&](const std::string& line) {
     files.SelectForWriting(2);
     files.WriteLine(line);
-    bytes += line.size() + 2;
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  });
 }
 BENCHMARK(BM_WriteLine);
 
 // A console line on the redirected stream: the text, then its end of line.
 void BM_ConsoleStreamLine(benchmark::State& state) {
-  const std::vector<std::string> lines = Lines(kInputBytes);
   MemoryPlatform host;
   textio::ConsoleStream stream(host, 80);
-  std::size_t i = 0;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string& line = lines[i++ % lines.size()];
+  OverLines(state, [&](const std::string& line) {
     stream.Put(line);
     stream.Put("\r");
-    bytes += line.size() + 1;
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  });
 }
 BENCHMARK(BM_ConsoleStreamLine);
 
