@@ -255,6 +255,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="timed runs of each command")
     args = parser.parse_args()
     args.drovalin = os.path.abspath(args.drovalin)
+    args.data = os.path.abspath(args.data)
     os.makedirs(args.data, exist_ok=True)
     for tool in ("cat", "mawk", "gawk", TIME):
         if shutil.which(tool) is None:

@@ -1,8 +1,10 @@
 #include "platform/posix/disk_writer.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,7 +70,20 @@ void ReleaseBeyondEnd(int fd, off_t claimed_end) {
 
 }  // namespace
 
-DiskWriter::DiskWriter(int fd) : fd_(fd) {
+bool DiskWriter::ReservationHolds(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DiskWriter::DiskWriter(int fd) : fd_(fd), reserving_(ReservationHolds(fd)) {
   position_ = ::lseek(fd_, 0, SEEK_CUR);
   reserved_end_ = position_;
   if (position_ >= 0 && Register(this)) {

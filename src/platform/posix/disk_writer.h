@@ -8,7 +8,8 @@
 // after everything held before it: where the host refuses or cannot make a
 // reservation, and at the file-size limit. So the block that finds the disk
 // full, or passes the limit, comes up short exactly where it would have, and
-// every block before it is in the file.
+// every block before it is in the file. Only on file systems where a
+// reservation is a promise (ReservationHolds).
 //
 // Held bytes go to the host when the buffer is full, at Deliver (before
 // anything that may wait for someone, so that nobody finds the file behind
@@ -50,6 +51,12 @@ class DiskWriter {
   // Deliver, and give back what is reserved beyond the end of the file.
   Condition Finish();
 
+  // Whether space reserved for the file is what its later writes take, as on
+  // ext2/3/4, XFS and tmpfs. On other file systems (copy-on-write ones, over
+  // a network) a reservation promises nothing, and every block is written
+  // through as it comes.
+  static bool ReservationHolds(int fd);
+
   // Every writer there is: before the program may wait, and at its end.
   static void DeliverAll();
   // The same from a fatal signal's handler: only async-signal-safe calls.
@@ -69,7 +76,7 @@ class DiskWriter {
 
   int fd_;
   bool holding_ = false;   // blocks may be held: the writer knows its position
-  bool reserving_ = true;  // the host has not refused a reservation
+  bool reserving_;        // reservations hold here, and none was refused
   off_t position_ = 0;     // where the next byte goes
   off_t reserved_end_ = 0;   // held blocks end at or below this
   volatile off_t claimed_end_ = 0;  // every reservation asked for ends below

@@ -56,14 +56,6 @@ std::string Blocks(std::size_t count) {
   return bytes;
 }
 
-bool HostCanReserve() {
-  TempFile probe;
-  const int fd = probe.OpenForWriting();
-  const bool can = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, kBlock) == 0;
-  ::close(fd);
-  return can;
-}
-
 TEST(DiskWriterTest, TheFileHoldsEveryBlockInOrder) {
   for (const std::size_t count : {std::size_t{1}, kHeldBlocks - 1, kHeldBlocks,
                                   kHeldBlocks + 1, kReserveBlocks + 3}) {
@@ -106,7 +98,7 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
     WriteBlocks(3, [&](const char* d, std::size_t n, std::size_t* w) {
       return writer.Write(d, n, w);
     });
-    if (HostCanReserve()) {
+    if (DiskWriter::ReservationHolds(fd)) {
       EXPECT_GE(file.AllocatedBytes(), std::size_t{DiskWriter::kReserveBytes});
     }
     if (from_signal) {
