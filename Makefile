@@ -1,12 +1,15 @@
 # The two commands: `make demo` and `make test`.
-BUILD      := build
-ASAN_BUILD := build-asan
+BUILD       := build
+ASAN_BUILD  := build-asan
+BENCH_BUILD := build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ make
 TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev
+# Only for `make bench`: the tools it measures against, and its own.
+BENCH_PACKAGES := mawk gawk time python3 libbenchmark-dev
 
-.PHONY: all demo test build packages test-packages clean
+.PHONY: all demo test bench build packages test-packages bench-packages clean
 
 all: build
 
@@ -15,6 +18,9 @@ packages:
 
 test-packages:
 	@scripts/ensure-packages $(BUILD_PACKAGES) $(TEST_PACKAGES)
+
+bench-packages:
+	@scripts/ensure-packages $(BUILD_PACKAGES) $(BENCH_PACKAGES)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
@@ -39,5 +45,16 @@ test: test-packages
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The hot paths (Google Benchmark), then the whole program on generated
+# reports of 1 MiB to 1 GiB against cat, mawk and gawk. BENCH_ARGS passes
+# options on, e.g. BENCH_ARGS="--skip-1g --runs 3".
+BENCH_ARGS ?=
+bench: bench-packages
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DBUILD_TESTING=OFF -DDROVALIN_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	./$(BENCH_BUILD)/bench/drovalin_microbench --benchmark_min_time=0.2
+	python3 bench/run_bench.py --drovalin $(BENCH_BUILD)/drovalin \
+	  --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -72,11 +72,11 @@ void ExecDrovalin(const std::vector<std::string>& args) {
   ::_exit(127);
 }
 
-RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
-                      const RunOptions& options) {
-  int out_pipe[2];
-  int in_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+namespace {
+
+// Forks the program with standard input and output on the given ends.
+int Spawn(const std::string& dir, const std::vector<std::string>& args,
+          const RunOptions& options, const int in_pipe[2], const int out_pipe[2]) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -98,6 +98,35 @@ RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& ar
   }
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
+  return pid;
+}
+
+RunResult Collect(int pid, int out_fd, bool read_out, std::string out) {
+  RunResult result;
+  result.out = std::move(out);
+  if (read_out) {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(out_fd, buffer, sizeof buffer)) > 0) {
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(out_fd);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace
+
+RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
+                      const RunOptions& options) {
+  int out_pipe[2];
+  int in_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+  const int pid = Spawn(dir, args, options, in_pipe, out_pipe);
   if (!options.stdin_bytes.empty()) {
     const ssize_t ignored =
         ::write(in_pipe[1], options.stdin_bytes.data(), options.stdin_bytes.size());
@@ -105,21 +134,24 @@ RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& ar
   }
   ::close(in_pipe[1]);
   if (options.while_running) options.while_running();
-  RunResult result;
-  if (options.stdout_pipe_closed) {
-    ::close(out_pipe[0]);
-  } else {
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(out_pipe[0], buffer, sizeof buffer)) > 0) {
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out_pipe[0]);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return Collect(pid, out_pipe[0], !options.stdout_pipe_closed, "");
+}
+
+StartedRun StartDrovalin(const std::string& dir, const std::vector<std::string>& args,
+                         const RunOptions& options) {
+  int out_pipe[2];
+  int in_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+  StartedRun run;
+  run.pid = Spawn(dir, args, options, in_pipe, out_pipe);
+  ::close(in_pipe[1]);
+  run.out_fd = out_pipe[0];
+  return run;
+}
+
+RunResult FinishDrovalin(StartedRun& run, std::string out_so_far) {
+  RunResult result = Collect(run.pid, run.out_fd, true, std::move(out_so_far));
+  run = StartedRun{};
   return result;
 }
 

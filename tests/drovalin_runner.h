@@ -52,6 +52,17 @@ struct RunOptions {
 RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
+// A run started and left going, for a test that watches it while it runs:
+// its standard input is empty, its standard output a pipe the test reads.
+struct StartedRun {
+  int pid = -1;
+  int out_fd = -1;  // the read end of standard output
+};
+StartedRun StartDrovalin(const std::string& dir, const std::vector<std::string>& args,
+                         const RunOptions& options = {});
+// Reads the rest of standard output and waits for the end of the run.
+RunResult FinishDrovalin(StartedRun& run, std::string out_so_far = "");
+
 }  // namespace e2e
 
 #endif  // DROVALIN_TESTS_DROVALIN_RUNNER_H_

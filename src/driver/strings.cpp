@@ -8,18 +8,31 @@ using textio::RuntimeError;
 
 int Len(const std::string& text) { return static_cast<int>(text.size()); }
 
-std::string Mid(const std::string& text, std::int16_t start,
-                std::int16_t length) {
+std::string_view MidView(const std::string& text, std::int16_t start,
+                         std::int16_t length) {
   if (length < 0) throw RuntimeError(textio::kIllegalFunctionCall);
   if (start < 1) throw RuntimeError(textio::kIllegalFunctionCall);
   const std::size_t from = static_cast<std::size_t>(start - 1);
-  if (from >= text.size()) return std::string();
-  return text.substr(from, static_cast<std::size_t>(length));
+  if (from >= text.size()) return std::string_view();
+  return std::string_view(text).substr(from, static_cast<std::size_t>(length));
+}
+
+std::string Mid(const std::string& text, std::int16_t start,
+                std::int16_t length) {
+  return std::string(MidView(text, start, length));
 }
 
 std::string Chr(int code) {
   if (code < 0 || code > 255) throw RuntimeError(textio::kIllegalFunctionCall);
   return std::string(1, static_cast<char>(code));
+}
+
+void Assign(std::string& variable, std::string_view text) {
+  if (text.data() == variable.data() && text.size() <= variable.size()) {
+    variable.resize(text.size());
+  } else {
+    variable.assign(text);
+  }
 }
 
 bool Equal(const std::string& a, const std::string& b) { return a == b; }

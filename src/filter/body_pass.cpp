@@ -25,7 +25,7 @@ void BodyPass(Report& r) {
     r.trap.Do(At(2), [&] {
       const auto keep =
           static_cast<std::int16_t>(driver::Len(r.CurrentLine) - kTrimCount);
-      r.CurrentLine = driver::Mid(r.CurrentLine, 1, keep);
+      driver::Assign(r.CurrentLine, driver::MidView(r.CurrentLine, 1, keep));
     });
     // 3.
     r.files.WriteLine(r.CurrentLine);

@@ -1,14 +1,19 @@
 #include "textio/console_stream.h"
 
+#include "textio/byte_scan.h"
+
 namespace textio {
 
 namespace {
 
 constexpr int kTabStop = 8;
 
-bool IsSpecial(unsigned char b, bool drop_ff) {
-  return b == 0x00 || b == 0x0D || b == 0x0A || (drop_ff && b == 0xFF);
-}
+// The bytes that need a look: those the stream drops or changes (00h, CR,
+// LF, and FFh in a graphics mode) and those that move the column other than
+// by one (tab, 0Bh, 0Ch) are all among them. The rest are passed on as they
+// are and move the column by one.
+constexpr ByteRange kNeedsALook{0x0D, 0x00};
+constexpr ByteRange kNeedsALookInGraphics{0x0D, 0xFF};
 
 }  // namespace
 
@@ -21,30 +26,48 @@ void ConsoleStream::Emit(const char* data, std::size_t size) {
 }
 
 void ConsoleStream::Put(std::string_view bytes) {
-  const char* p = bytes.data();
+  if (bytes == "\r") {  // the end of every console line
+    Emit("\r\n", 2);
+    column_ = 1;
+    return;
+  }
+  const ByteRange& look = drop_ff_ ? kNeedsALookInGraphics : kNeedsALook;
+  const char* run = bytes.data();  // bytes passed on, not yet emitted
+  const char* p = run;
   const char* end = p + bytes.size();
   while (p < end) {
-    const char* run = p;
-    while (p < end && !IsSpecial(static_cast<unsigned char>(*p), drop_ff_)) {
-      const unsigned char b = static_cast<unsigned char>(*p);
-      if (b == 0x0B || b == 0x0C) {
-        column_ = 1;
-      } else if (b == '\t') {
-        column_ += kTabStop - (column_ - 1) % kTabStop;
-      } else {
-        ++column_;
-      }
-      ++p;
-    }
-    if (p > run) Emit(run, static_cast<std::size_t>(p - run));
+    const std::size_t plain = FindFirstOf(p, static_cast<std::size_t>(end - p), look);
+    column_ += static_cast<int>(plain);
+    p += plain;
     if (p == end) break;
-    // 00h (and FFh in a graphics mode) is dropped; CR and LF become CR LF.
-    if (*p == '\r' || *p == '\n') {
-      Emit("\r\n", 2);
-      column_ = 1;
+    switch (static_cast<unsigned char>(*p)) {
+      case 0x09:
+        column_ += kTabStop - (column_ - 1) % kTabStop;
+        break;
+      case 0x0B:
+      case 0x0C:
+        column_ = 1;
+        break;
+      case 0x00:
+      case 0x0A:
+      case 0x0D:
+      case 0xFF:
+        // 00h (and FFh in a graphics mode) is dropped; CR and LF become
+        // CR LF.
+        if (p > run) Emit(run, static_cast<std::size_t>(p - run));
+        if (*p == '\r' || *p == '\n') {
+          Emit("\r\n", 2);
+          column_ = 1;
+        }
+        run = p + 1;
+        break;
+      default:  // another control byte, passed on
+        ++column_;
+        break;
     }
     ++p;
   }
+  if (end > run) Emit(run, static_cast<std::size_t>(end - run));
 }
 
 }  // namespace textio

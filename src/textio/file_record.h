@@ -14,6 +14,7 @@ namespace textio {
 constexpr std::size_t kBlockSize = 512;      // buffer of a disk file
 constexpr std::size_t kDeviceBlockSize = 1;  // buffer of a character device
 constexpr int kUnlimitedWidth = 255;
+constexpr char kEndOfData = 0x1A;  // ends the data of a disk file
 
 enum class Mode : std::uint8_t { kInput = 1, kOutput = 2 };
 

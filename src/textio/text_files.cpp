@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "textio/byte_scan.h"
 #include "textio/device_names.h"
 #include "textio/failures.h"
 #include "textio/full_name.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kMinFileNumber = 1;
 constexpr int kMaxFileNumber = 255;
-constexpr char kEndOfData = 0x1A;
 
 // A string holds at most 32,767 bytes. A line is gathered in pieces of 255
 // bytes, each joined onto the line as it fills: the join that passes the
@@ -35,18 +35,10 @@ Target TargetOf(const FileRecord& record) {
                                                             : Target::kDiskFile;
 }
 
-// Where the plain bytes of a line end: at a CR, a 00h or, in a disk file,
-// the 1Ah that ends the data.
-std::size_t PlainRun(const char* data, std::size_t from, std::size_t to,
-                     bool end_byte_counts) {
-  std::size_t i = from;
-  while (i < to) {
-    const char b = data[i];
-    if (b == '\r' || b == '\0' || (b == kEndOfData && end_byte_counts)) break;
-    ++i;
-  }
-  return i;
-}
+// The bytes that end the plain run of a line: a CR, a 00h and, in a disk
+// file, the 1Ah that ends the data.
+constexpr ByteSet kLineBytesOfDiskFile{'\r', '\0', kEndOfData};
+constexpr ByteSet kLineBytesOfDevice{'\r', '\0'};
 
 }  // namespace
 
@@ -223,19 +215,6 @@ bool TextFiles::Refill(FileRecord& record) {
   return got != 0;
 }
 
-int TextFiles::Take(FileRecord& record) {
-  if (record.end_of_data) return -1;
-  if (record.next == record.count && !Refill(record)) return -1;
-  const char b = record.buffer[record.next];
-  // The first 1Ah of a disk file ends its data; it stays the next byte.
-  if (b == kEndOfData && !record.character_device) {
-    record.end_of_data = true;
-    return -1;
-  }
-  ++record.next;
-  return static_cast<unsigned char>(b);
-}
-
 int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
@@ -273,12 +252,14 @@ void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
   // 1. A line needs one character at least.
   if (Take(record) < 0) throw RuntimeError(kInputPastEndOfFile);
   PutBack(record);
-  // 2. The characters of the line.
-  std::string line;
-  GatherLine(record, line);
-  // 3. Assignment: the last piece is joined here.
-  if (line.size() > kMaxString) throw RuntimeError(kOutOfStringSpace);
-  variable = std::move(line);
+  // 2. The characters of the line, gathered apart so that a failure leaves
+  // the variable as it was.
+  line_.clear();
+  GatherLine(record, line_);
+  // 3. Assignment: the last piece is joined here. The variable's old storage
+  // gathers the next line.
+  if (line_.size() > kMaxString) throw RuntimeError(kOutOfStringSpace);
+  variable.swap(line_);
   // 4.
   current_ = nullptr;
 }
@@ -288,13 +269,15 @@ void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
 // ends the line too. Plain bytes are taken a buffer run at a time.
 void TextFiles::GatherLine(FileRecord& record, std::string& line) {
   const bool disk = !record.character_device;
+  const ByteSet& stops = disk ? kLineBytesOfDiskFile : kLineBytesOfDevice;
   int previous = -1;  // the character taken last in this line
   for (;;) {
     if (record.end_of_data) return;
     if (record.next == record.count && !Refill(record)) return;
     const char* data = record.buffer.data();
     const std::size_t from = record.next;
-    const std::size_t stop = PlainRun(data, from, record.count, disk);
+    const std::size_t stop =
+        from + FindFirstOf(data + from, record.count - from, stops);
     if (stop > from) {
       const std::size_t room = kGatherLimit - line.size();
       if (stop - from >= room) {
@@ -345,7 +328,8 @@ void TextFiles::WriteLine(std::string_view text) {
   // 1. Width check: files through the file services have no width limit.
   // 2. The text, byte by byte; 3. the end of line.
   PutBytes(record, text);
-  PutBytes(record, "\r\n");
+  PutByte(record, '\r');
+  PutByte(record, '\n');
   // 4. A character device has the statement's bytes delivered by its end.
   if (record.character_device) WriteOut(record);
   current_ = nullptr;
@@ -355,11 +339,7 @@ void TextFiles::WriteLine(std::string_view text) {
 // further byte arrives while it is full.
 void TextFiles::PutBytes(FileRecord& record, std::string_view bytes) {
   if (record.character_device) {
-    for (const char b : bytes) {
-      if (b == kEndOfData) continue;  // dropped without trace
-      if (record.count == record.buffer_size()) WriteOut(record);
-      record.buffer[record.count++] = b;
-    }
+    for (const char b : bytes) PutByte(record, b);
     return;
   }
   while (!bytes.empty()) {

@@ -63,11 +63,28 @@ class TextFiles {
   bool SameHostFileOpen(const std::string& full_name);
 
   // Taking characters; -1 is "no character".
-  int Take(FileRecord& record);
+  int Take(FileRecord& record) {
+    if (record.end_of_data) return -1;
+    if (record.next == record.count && !Refill(record)) return -1;
+    const char b = record.buffer[record.next];
+    // The first 1Ah of a disk file ends its data; it stays the next byte.
+    if (b == kEndOfData && !record.character_device) {
+      record.end_of_data = true;
+      return -1;
+    }
+    ++record.next;
+    return static_cast<unsigned char>(b);
+  }
   void PutBack(FileRecord& record) { --record.next; }
   bool Refill(FileRecord& record);
   void GatherLine(FileRecord& record, std::string& line);
 
+  // The byte step, for one byte and for a whole text.
+  void PutByte(FileRecord& record, char b) {
+    if (b == kEndOfData && record.character_device) return;  // dropped
+    if (record.count == record.buffer_size()) WriteOut(record);
+    record.buffer[record.count++] = b;
+  }
   void PutBytes(FileRecord& record, std::string_view bytes);
   void WriteOut(FileRecord& record);
   void Discard(FileRecord& record);
@@ -77,6 +94,7 @@ class TextFiles {
   DeviceFiles devices_;
   std::list<FileRecord> records_;
   FileRecord* current_ = nullptr;
+  std::string line_;  // the line being gathered
 };
 
 }  // namespace textio

@@ -10,7 +10,10 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/posix/block_io.h"
 #include "platform/posix/device_nodes.h"
+#include "platform/posix/disk_reader.h"
+#include "platform/posix/disk_writer.h"
 #include "platform/posix/errno_condition.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/terminal_guard.h"
@@ -36,6 +39,14 @@ bool WouldWait(int fd) {
   return ::poll(&p, 1, 0) == 0;
 }
 
+// Before the program may wait for someone, and at its end, everything it has
+// written is where others can see it: the disk files first, then the
+// console.
+void DeliverEverything() {
+  DiskWriter::DeliverAll();
+  OutputBuffer::Flush();
+}
+
 }  // namespace
 
 std::string CommandTailOf(int argc, const char* const* argv) {
@@ -52,7 +63,7 @@ PosixPlatform::PosixPlatform(int argc, const char* const* argv)
     : command_tail_(CommandTailOf(argc, argv)) {}
 
 PosixPlatform::~PosixPlatform() {
-  OutputBuffer::Flush();
+  DeliverEverything();
   TerminalGuard::RestoreAll();
 }
 
@@ -77,7 +88,7 @@ void PosixPlatform::Start() {
 }
 
 void PosixPlatform::Terminate(int /*exit_status*/) {
-  OutputBuffer::Flush();
+  DeliverEverything();
   TerminalGuard::RestoreAll();
 }
 
@@ -138,27 +149,29 @@ Condition PosixPlatform::Close(Handle handle) {
   if (state == nullptr) return Condition::kUnknownReason;
   if (state->raw) LeaveRawMode(handle);
   handles_.erase(handle);
+  // What the disk writer holds goes first; its failure is the close's.
+  Condition finished = Condition::kOk;
+  if (auto writer = writers_.find(handle); writer != writers_.end()) {
+    finished = writer->second.Finish();
+    writers_.erase(writer);
+  }
+  readers_.erase(handle);
   // The descriptor is released whatever close answers.
   if (::close(handle) != 0 && errno != EINTR) return ConditionFromErrno(errno);
-  return Condition::kOk;
+  return finished;
 }
 
 Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
                               std::size_t* got) {
   *got = 0;
   HandleState* state = State(handle);
-  if (state == nullptr || !state->regular) {
-    // Someone may have to answer what the console showed before.
-    if (WouldWait(handle)) OutputBuffer::Flush();
+  if (state != nullptr && state->regular) {
+    return readers_.try_emplace(handle, handle).first->second.Read(
+        data, size_bytes, got);
   }
-  for (;;) {
-    const ssize_t n = ::read(handle, data, size_bytes);
-    if (n >= 0) {
-      *got = static_cast<std::size_t>(n);
-      return Condition::kOk;
-    }
-    if (errno != EINTR) return ConditionFromErrno(errno);
-  }
+  // Someone may have to answer what the program wrote before.
+  if (WouldWait(handle)) DeliverEverything();
+  return ReadBlock(handle, data, size_bytes, got);
 }
 
 Condition PosixPlatform::Write(Handle handle, const char* data,
@@ -170,28 +183,14 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return Condition::kOk;
   }
   HandleState* state = State(handle);
-  if (size_bytes == 0) {
+  if (state != nullptr && state->regular) {
     // The zero-byte write cuts a file at its position.
-    if (state != nullptr && state->regular) {
-      const off_t at = ::lseek(handle, 0, SEEK_CUR);
-      if (at < 0 || ::ftruncate(handle, at) != 0) return ConditionFromErrno(errno);
-    }
-    return Condition::kOk;
+    DiskWriter& writer = writers_.try_emplace(handle, handle).first->second;
+    return size_bytes == 0 ? writer.Cut() : writer.Write(data, size_bytes, written);
   }
-  if (state != nullptr && state->character_device) OutputBuffer::Flush();
-  while (*written < size_bytes) {
-    const ssize_t n = ::write(handle, data + *written, size_bytes - *written);
-    if (n > 0) {
-      *written += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n == 0 || IsFullDisk(errno)) {
-      return Condition::kOk;  // short: the disk is full
-    } else {
-      return ConditionFromErrno(errno);
-    }
-  }
-  return Condition::kOk;
+  if (size_bytes == 0) return Condition::kOk;
+  if (state != nullptr && state->character_device) DeliverEverything();
+  return WriteBlock(handle, data, size_bytes, written);
 }
 
 DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
@@ -215,7 +214,7 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
 }
 
 void PosixPlatform::Pause(int milliseconds) {
-  OutputBuffer::Flush();
+  DeliverEverything();
   timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
@@ -224,7 +223,7 @@ void PosixPlatform::Pause(int milliseconds) {
 void PosixPlatform::DiscardKeys() { ::tcflush(kStdIn, TCIFLUSH); }
 
 void PosixPlatform::WaitKey() {
-  OutputBuffer::Flush();
+  DeliverEverything();
   termios mode;
   const bool terminal = ::tcgetattr(kStdIn, &mode) == 0;
   if (terminal) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/disk_reader.h"
+#include "platform/posix/disk_writer.h"
 #include "platform/posix/host_names.h"
 #include "platform/posix/terminal_display.h"
 
@@ -73,6 +75,9 @@ class PosixPlatform : public Platform {
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
   std::unique_ptr<TerminalDisplay> display_;
+  // The block I/O of regular files, made at a handle's first read or write.
+  std::map<Handle, DiskReader> readers_;
+  std::map<Handle, DiskWriter> writers_;
 };
 
 // The command tail the host hands over: the arguments joined by single

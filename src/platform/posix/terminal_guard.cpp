@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_guard.h"
 
+#include "platform/posix/disk_writer.h"
 #include "platform/posix/output_buffer.h"
 
 #include <signal.h>
@@ -50,6 +51,7 @@ void RestoreEverything() {
 }
 
 void OnFatalSignal(int signal_number) {
+  DiskWriter::DeliverAllFromSignal();
   OutputBuffer::FlushFromSignal();
   RestoreEverything();
   ::signal(signal_number, SIG_DFL);

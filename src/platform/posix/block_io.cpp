@@ -1,0 +1,47 @@
+#include "platform/posix/block_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/errno_condition.h"
+
+namespace platform::posix {
+
+Condition ReadBlock(int fd, char* data, std::size_t size_bytes, std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size_bytes);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return Condition::kOk;
+    }
+    if (errno != EINTR) return ConditionFromErrno(errno);
+  }
+}
+
+Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
+                     std::size_t* written) {
+  *written = 0;
+  while (*written < size_bytes) {
+    const ssize_t n = ::write(fd, data + *written, size_bytes - *written);
+    if (n > 0) {
+      *written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n == 0 || IsFullDisk(errno)) {
+      return Condition::kOk;  // short: the disk is full
+    } else {
+      return ConditionFromErrno(errno);
+    }
+  }
+  return Condition::kOk;
+}
+
+Condition CutAtPosition(int fd) {
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(fd, at) != 0) return ConditionFromErrno(errno);
+  return Condition::kOk;
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,27 @@
+// The host calls behind one block read or write of a handle, shared by every
+// kind of handle: a read that is retried when a signal interrupts it, a write
+// that goes on until the block is written or the disk is full, and the cut of
+// a file at its position.
+#ifndef DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
+#define DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace platform::posix {
+
+// One read of up to size_bytes; *got is 0 at the end of the data.
+Condition ReadBlock(int fd, char* data, std::size_t size_bytes, std::size_t* got);
+
+// Writes size_bytes; when the disk is full (or the file-size limit reached)
+// *written stops short and the answer is still kOk.
+Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
+                     std::size_t* written);
+
+// Cuts the file at its current position.
+Condition CutAtPosition(int fd);
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_

@@ -1,0 +1,32 @@
+#include "platform/posix/disk_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/posix/block_io.h"
+
+namespace platform::posix {
+
+Condition DiskReader::Read(char* data, std::size_t size_bytes, std::size_t* got) {
+  *got = 0;
+  while (*got < size_bytes) {
+    if (next_ == end_) {
+      if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
+      std::size_t n = 0;
+      const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n);
+      // A refusal after some bytes comes with the next read, as the host's
+      // own read would answer.
+      if (c != Condition::kOk) return *got > 0 ? Condition::kOk : c;
+      next_ = 0;
+      end_ = n;
+      if (n == 0) break;  // the end of the file
+    }
+    const std::size_t take = std::min(size_bytes - *got, end_ - next_);
+    std::memcpy(data + *got, ahead_.get() + next_, take);
+    next_ += take;
+    *got += take;
+  }
+  return Condition::kOk;
+}
+
+}  // namespace platform::posix

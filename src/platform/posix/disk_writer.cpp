@@ -1,0 +1,245 @@
+#include "platform/posix/disk_writer.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/posix/block_io.h"
+
+namespace platform::posix {
+
+namespace {
+
+// The writers a fatal signal's handler must reach. A writer that finds no
+// free place holds nothing and writes every block through.
+constexpr int kMaxWriters = 32;
+DiskWriter* volatile g_writers[kMaxWriters] = {};
+
+bool Register(DiskWriter* writer) {
+  for (DiskWriter* volatile& slot : g_writers) {
+    if (slot == nullptr) {
+      slot = writer;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Unregister(DiskWriter* writer) {
+  for (DiskWriter* volatile& slot : g_writers) {
+    if (slot == writer) slot = nullptr;
+  }
+}
+
+// The host's file-size limit for this process, read afresh each time since
+// it can be changed while the program runs.
+off_t FileSizeLimit() {
+  rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur > static_cast<rlim_t>(std::numeric_limits<off_t>::max())) {
+    return std::numeric_limits<off_t>::max();
+  }
+  return static_cast<off_t>(limit.rlim_cur);
+}
+
+// A refusal for want of room may leave part of the range allocated.
+bool RefusedForRoom(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Space allocated beyond the end of the file is released: the truncation to
+// the file's own size drops it on most file systems, the hole punched over
+// the claimed range on the others. Only async-signal-safe calls.
+void ReleaseBeyondEnd(int fd, off_t claimed_end) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return;
+  (void)::ftruncate(fd, st.st_size);
+  if (claimed_end > st.st_size) {
+    (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size,
+                      claimed_end - st.st_size);
+  }
+}
+
+}  // namespace
+
+bool DiskWriter::ReservationHolds(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DiskWriter::DiskWriter(int fd) : fd_(fd), reserving_(ReservationHolds(fd)) {
+  position_ = ::lseek(fd_, 0, SEEK_CUR);
+  reserved_end_ = position_;
+  if (position_ >= 0 && Register(this)) {
+    held_ = std::make_unique<char[]>(kHeldBytes);
+    holding_ = true;
+  }
+}
+
+DiskWriter::~DiskWriter() {
+  Finish();
+  Unregister(this);
+}
+
+Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
+                            std::size_t* written) {
+  *written = 0;
+  Condition answer = Condition::kOk;
+  if (Failed(&answer, written)) return answer;
+  if (size_bytes == 0) return Cut();
+  if (holding_ && size_bytes <= kHeldBytes && (Fits(size_bytes) || Reserve(size_bytes))) {
+    if (held_size_ + size_bytes > kHeldBytes) {
+      Deliver();
+      if (Failed(&answer, written)) return answer;
+    }
+    Hold(data, size_bytes);
+    *written = size_bytes;
+    return Condition::kOk;
+  }
+  return WriteThrough(data, size_bytes, written);
+}
+
+// Bytes are copied before the size that covers them is raised, so that a
+// signal's handler never writes what is not there yet.
+void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
+  std::memcpy(held_.get() + held_size_, data, size_bytes);
+  held_size_ = held_size_ + size_bytes;
+  position_ += static_cast<off_t>(size_bytes);
+}
+
+// Reserves the space of a run of blocks from the position on, never past the
+// file-size limit. A block that would pass the limit is not held: the host
+// cuts it short at the limit, as it would have.
+bool DiskWriter::Reserve(std::size_t size_bytes) {
+  if (!reserving_) return false;
+  const off_t limit = FileSizeLimit();
+  const off_t size = static_cast<off_t>(size_bytes);
+  if (position_ > limit - size) return false;
+  const off_t run = std::max(size, std::min(kReserveBytes, limit - position_));
+  const off_t claimed_before = claimed_end_;
+  claimed_end_ = std::max(claimed_before, position_ + run);
+  int result;
+  do {
+    result = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, position_, run);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    reserved_end_ = position_ + run;
+    return true;
+  }
+  // Refused: from here on every block goes through as it comes. What a
+  // refusal for room kept of the range is given back before the next block
+  // is written, so that it finds the disk as it would have.
+  reserving_ = false;
+  if (!RefusedForRoom(errno)) claimed_end_ = claimed_before;
+  return false;
+}
+
+Condition DiskWriter::WriteThrough(const char* data, std::size_t size_bytes,
+                                   std::size_t* written) {
+  Condition answer = Deliver();
+  if (Failed(&answer, written)) return answer;
+  GiveBack();
+  answer = WriteBlock(fd_, data, size_bytes, written);
+  position_ += static_cast<off_t>(*written);
+  return answer;
+}
+
+Condition DiskWriter::Cut() {
+  Condition answer = Deliver();
+  std::size_t none = 0;
+  if (Failed(&answer, &none)) return answer;
+  answer = CutAtPosition(fd_);
+  // The cut drops whatever lay beyond the position, reserved space included.
+  if (answer == Condition::kOk) {
+    reserved_end_ = position_;
+    claimed_end_ = 0;
+  }
+  return answer;
+}
+
+Condition DiskWriter::Deliver() {
+  const std::size_t size = held_size_;
+  if (size == 0) return Condition::kOk;
+  delivering_ = 1;
+  std::size_t written = 0;
+  const Condition c = WriteBlock(fd_, held_.get(), size, &written);
+  held_size_ = 0;
+  delivering_ = 0;
+  if (c != Condition::kOk || written < size) {
+    // The file system broke its promise; the file's position is no longer
+    // known, and nothing more is held.
+    refused_ = c;
+    came_short_ = c == Condition::kOk;
+    holding_ = false;
+  }
+  return c;
+}
+
+Condition DiskWriter::Finish() {
+  Deliver();
+  GiveBack();
+  std::size_t none = 0;
+  Condition answer = Condition::kOk;
+  if (Failed(&answer, &none) && answer == Condition::kOk) {
+    answer = Condition::kWriteFault;
+  }
+  return answer;
+}
+
+void DiskWriter::GiveBack() {
+  if (claimed_end_ == 0) return;
+  ReleaseBeyondEnd(fd_, claimed_end_);
+  claimed_end_ = 0;
+  reserved_end_ = position_;
+}
+
+bool DiskWriter::Failed(Condition* answer, std::size_t* written) {
+  if (came_short_) {
+    came_short_ = false;
+    *written = 0;
+    *answer = Condition::kOk;  // a short write
+    return true;
+  }
+  if (refused_ != Condition::kOk) {
+    *answer = refused_;
+    refused_ = Condition::kOk;
+    return true;
+  }
+  return false;
+}
+
+void DiskWriter::DeliverAll() {
+  for (DiskWriter* writer : g_writers) {
+    if (writer != nullptr) writer->Deliver();
+  }
+}
+
+void DiskWriter::DeliverAllFromSignal() {
+  for (DiskWriter* writer : g_writers) {
+    if (writer == nullptr) continue;
+    if (!writer->delivering_ && writer->held_size_ > 0) {
+      std::size_t written = 0;
+      WriteBlock(writer->fd_, writer->held_.get(), writer->held_size_, &written);
+      writer->held_size_ = 0;
+    }
+    if (writer->claimed_end_ != 0) ReleaseBeyondEnd(writer->fd_, writer->claimed_end_);
+  }
+}
+
+}  // namespace platform::posix

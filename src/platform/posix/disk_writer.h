@@ -1,0 +1,92 @@
+// Writing a regular disk file: the program writes 512-byte blocks, the host
+// gets them in fewer, larger calls, and no block's answer changes.
+//
+// A block is accepted and held in memory only when the disk space it will
+// take is already reserved for the file (fallocate, keeping the file's size)
+// and it ends at or below the file-size limit: its write to the host can
+// then not come up short. Every other block goes to the host as it comes,
+// after everything held before it: where the host refuses or cannot make a
+// reservation, and at the file-size limit. So the block that finds the disk
+// full, or passes the limit, comes up short exactly where it would have, and
+// every block before it is in the file. Only on file systems where a
+// reservation is a promise (ReservationHolds).
+//
+// Held bytes go to the host when the buffer is full, at Deliver (before
+// anything that may wait for someone, so that nobody finds the file behind
+// the program), at Finish (before the handle is closed) and from a fatal
+// signal's handler. Finish also gives back the space reserved beyond the end
+// of the file. A held write that the host still fails — a broken promise of
+// the file system, a hardware failure — is answered by the writer's next
+// call.
+#ifndef DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
+#define DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <cstddef>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace platform::posix {
+
+class DiskWriter {
+ public:
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+  static constexpr off_t kReserveBytes = 1024 * 1024;  // reserved at a time
+
+  explicit DiskWriter(int fd);
+  ~DiskWriter();  // finishes
+  DiskWriter(const DiskWriter&) = delete;
+  DiskWriter& operator=(const DiskWriter&) = delete;
+
+  // Writes size_bytes at the file's position; *written < size_bytes with kOk
+  // is a full disk.
+  Condition Write(const char* data, std::size_t size_bytes, std::size_t* written);
+  // The write of zero bytes: cuts the file at its position.
+  Condition Cut();
+  // Hands everything held to the host.
+  Condition Deliver();
+  // Deliver, and give back what is reserved beyond the end of the file.
+  Condition Finish();
+
+  // Whether space reserved for the file is what its later writes take, as on
+  // ext2/3/4, XFS and tmpfs. On other file systems (copy-on-write ones, over
+  // a network) a reservation promises nothing, and every block is written
+  // through as it comes.
+  static bool ReservationHolds(int fd);
+
+  // Every writer there is: before the program may wait, and at its end.
+  static void DeliverAll();
+  // The same from a fatal signal's handler: only async-signal-safe calls.
+  static void DeliverAllFromSignal();
+
+ private:
+  bool Fits(std::size_t size_bytes) const {
+    return position_ + static_cast<off_t>(size_bytes) <= reserved_end_;
+  }
+  bool Reserve(std::size_t size_bytes);
+  Condition WriteThrough(const char* data, std::size_t size_bytes,
+                         std::size_t* written);
+  void GiveBack();
+  void Hold(const char* data, std::size_t size_bytes);
+  // A failed delivery, answered by the next call; false when there is none.
+  bool Failed(Condition* answer, std::size_t* written);
+
+  int fd_;
+  bool holding_ = false;   // blocks may be held: the writer knows its position
+  bool reserving_;        // reservations hold here, and none was refused
+  off_t position_ = 0;     // where the next byte goes
+  off_t reserved_end_ = 0;   // held blocks end at or below this
+  volatile off_t claimed_end_ = 0;  // every reservation asked for ends below
+  std::unique_ptr<char[]> held_;
+  volatile std::size_t held_size_ = 0;
+  volatile sig_atomic_t delivering_ = 0;
+  bool came_short_ = false;  // a held write came up short
+  Condition refused_ = Condition::kOk;  // a held write was refused
+};
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
