@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/job_control.h"
 
 namespace platform::posix {
 
@@ -17,6 +18,7 @@ Condition ReadBlock(int fd, char* data, std::size_t size_bytes, std::size_t* got
       return Condition::kOk;
     }
     if (errno != EINTR) return ConditionFromErrno(errno);
+    JobControl::SafePoint();  // a stop asked for while waiting
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/terminal_guard.h"
 
@@ -30,6 +31,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = ::open(path, flags | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EINTR) JobControl::SafePoint();
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -73,6 +75,7 @@ void PosixPlatform::Start() {
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
   TerminalGuard::InstallSignalHandlers();
+  JobControl::Install();
   // A standard handle closed at start is the null device, so that no file
   // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
@@ -164,6 +167,7 @@ Condition PosixPlatform::Close(Handle handle) {
 Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
                               std::size_t* got) {
   *got = 0;
+  JobControl::SafePoint();
   HandleState* state = State(handle);
   if (state != nullptr && state->regular) {
     return readers_.try_emplace(handle, handle).first->second.Read(
@@ -177,6 +181,7 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
 Condition PosixPlatform::Write(Handle handle, const char* data,
                                std::size_t size_bytes, std::size_t* written) {
   *written = 0;
+  JobControl::SafePoint();
   if (handle == kStdOut) {
     OutputBuffer::Append(data, size_bytes);
     *written = size_bytes;
@@ -235,8 +240,7 @@ void PosixPlatform::WaitKey() {
     ::tcsetattr(kStdIn, TCSANOW, &quiet);
   }
   char key;
-  while (::read(kStdIn, &key, 1) < 0 && errno == EINTR) {
-  }
+  while (::read(kStdIn, &key, 1) < 0 && errno == EINTR) JobControl::SafePoint();
   if (terminal) TerminalGuard::Restore(kStdIn);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/posix/cp437.h"
 #include "platform/posix/cursor_report.h"
+#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/terminal_guard.h"
 
@@ -77,6 +78,7 @@ CursorState TerminalDisplay::GetCursor(int /*page*/) {
 }
 
 void TerminalDisplay::SetCursorPosition(int /*page*/, int row, int column) {
+  CatchUp();
   cursor_ = Position{std::clamp(row, 1, rows_), std::clamp(column, 1, columns_)};
   if (hidden_) {
     UpdateResetSequence();
@@ -86,6 +88,7 @@ void TerminalDisplay::SetCursorPosition(int /*page*/, int row, int column) {
 }
 
 void TerminalDisplay::SetCursorShape(std::uint16_t shape) {
+  CatchUp();
   if (IsHiddenCursorShape(shape)) {
     if (hidden_) return;
     Prepare();
@@ -98,6 +101,7 @@ void TerminalDisplay::SetCursorShape(std::uint16_t shape) {
 
 void TerminalDisplay::ScrollUp(const Window& window, int rows,
                                std::uint8_t /*attribute*/) {
+  CatchUp();
   const int top = std::max(window.top, 1);
   const int bottom = std::min(window.bottom, rows_);
   if (top > bottom) return;
@@ -115,6 +119,7 @@ void TerminalDisplay::ScrollUp(const Window& window, int rows,
 
 void TerminalDisplay::Store(int /*page*/, int row, int column,
                             std::string_view glyphs, std::uint8_t /*attribute*/) {
+  CatchUp();
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
   glyphs = glyphs.substr(0, static_cast<std::size_t>(columns_ - column + 1));
   Prepare();
@@ -128,7 +133,29 @@ void TerminalDisplay::Store(int /*page*/, int row, int column,
   Settle();
 }
 
-void TerminalDisplay::Bell() { Emit("\a"); }
+void TerminalDisplay::Bell() {
+  CatchUp();
+  Emit("\a");
+}
+
+void TerminalDisplay::CatchUp() {
+  JobControl::SafePoint();
+  if (JobControl::resumes() == resumes_seen_) return;
+  resumes_seen_ = JobControl::resumes();
+  // The shell had the terminal meanwhile: its cursor, region and modes are
+  // as the reset sequence and the shell left them.
+  const bool was_prepared = prepared_;
+  const bool was_hidden = hidden_;
+  prepared_ = hidden_ = false;
+  region_top_ = region_bottom_ = 0;
+  at_known_ = false;
+  if (was_prepared) Prepare();
+  if (was_hidden) {
+    Emit(kHide);
+    hidden_ = true;
+    UpdateResetSequence();
+  }
+}
 
 void TerminalDisplay::Emit(std::string_view bytes) {
   OutputBuffer::Append(bytes.data(), bytes.size());

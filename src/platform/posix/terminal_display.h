@@ -48,6 +48,9 @@ class TerminalDisplay : public Display {
     int column = 1;
   };
 
+  // Before every call: a stop asked for happens here, and after one the
+  // terminal is set up again as the display had it.
+  void CatchUp();
   void Emit(std::string_view bytes);
   // Default colours and autowrap off, once before the first change.
   void Prepare();
@@ -70,6 +73,7 @@ class TerminalDisplay : public Display {
   bool hidden_ = false;
   int region_top_ = 0;  // 0: no region set
   int region_bottom_ = 0;
+  int resumes_seen_ = 0;
   std::string scratch_;
   std::string reset_;
 };

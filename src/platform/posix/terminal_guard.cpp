@@ -22,6 +22,8 @@ struct Saved {
   volatile sig_atomic_t in_use;
   int fd;
   termios mode;
+  termios running;  // the program's own mode, while it is stopped
+  bool suspended;
 };
 
 Saved g_saved[kMaxSaved];
@@ -32,16 +34,20 @@ volatile sig_atomic_t g_reset_size[2] = {0, 0};
 volatile sig_atomic_t g_reset_current = 0;
 volatile sig_atomic_t g_reset_fd = -1;
 
-// Async-signal-safe: only tcsetattr and write.
-void RestoreEverything() {
+void WriteResetSequence() {
   const int current = g_reset_current;
   if (g_reset_size[current] > 0) {
     const ssize_t ignored =
         ::write(g_reset_fd, g_reset[current],
                 static_cast<std::size_t>(g_reset_size[current]));
     (void)ignored;
-    g_reset_size[current] = 0;
   }
+}
+
+// Async-signal-safe: only tcsetattr and write.
+void RestoreEverything() {
+  WriteResetSequence();
+  g_reset_size[g_reset_current] = 0;
   for (Saved& s : g_saved) {
     if (s.in_use) {
       ::tcsetattr(s.fd, TCSAFLUSH, &s.mode);
@@ -98,6 +104,21 @@ void TerminalGuard::Transfer(int from, int to) {
 }
 
 void TerminalGuard::RestoreAll() { RestoreEverything(); }
+
+void TerminalGuard::Suspend() {
+  WriteResetSequence();
+  for (Saved& s : g_saved) {
+    s.suspended = s.in_use && ::tcgetattr(s.fd, &s.running) == 0;
+    if (s.suspended) ::tcsetattr(s.fd, TCSADRAIN, &s.mode);
+  }
+}
+
+void TerminalGuard::Resume() {
+  for (Saved& s : g_saved) {
+    if (s.in_use && s.suspended) ::tcsetattr(s.fd, TCSADRAIN, &s.running);
+    s.suspended = false;
+  }
+}
 
 void TerminalGuard::SetResetSequence(int fd, const char* bytes,
                                      std::size_t size) {

@@ -26,6 +26,11 @@ class TerminalGuard {
   // Puts every saved mode back and writes the reset sequence.
   static void RestoreAll();
 
+  // While the program is stopped: the terminals as they were before the
+  // program changed them, the program's own modes kept for Resume.
+  static void Suspend();
+  static void Resume();
+
   // Bytes written to `fd` by RestoreAll, so that a screen left in a changed
   // state is reset; an empty sequence clears it.
   static void SetResetSequence(int fd, const char* bytes, std::size_t size);

@@ -1,0 +1,39 @@
+// Ctrl-Z and fg. The stop signal only sets a flag: the program stops at its
+// next safe point — every host write, read and display call checks — where
+// it can do in normal context what a signal handler cannot do safely while
+// the program goes on: deliver every byte it holds, put the terminal back
+// (the screen's reset sequence, the modes of raw terminals), and stop. When
+// the job continues, the raw modes come back and the display learns that it
+// must set the terminal up again before its next output.
+#ifndef DROVALIN_PLATFORM_POSIX_JOB_CONTROL_H_
+#define DROVALIN_PLATFORM_POSIX_JOB_CONTROL_H_
+
+#include <csignal>
+
+namespace platform::posix {
+
+class JobControl {
+ public:
+  // Installs the handler of SIGTSTP. Blocking calls are not restarted after
+  // it, so that a program waiting for input stops too.
+  static void Install();
+
+  // Stops here when a stop was asked for.
+  static void SafePoint() {
+    if (stop_requested_) StopNow();
+  }
+
+  // How many times the program has continued after a stop.
+  static int resumes() { return resumes_; }
+
+ private:
+  static void OnStopSignal(int);
+  static void StopNow();
+
+  static volatile sig_atomic_t stop_requested_;
+  static int resumes_;
+};
+
+}  // namespace platform::posix
+
+#endif  // DROVALIN_PLATFORM_POSIX_JOB_CONTROL_H_
