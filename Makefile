@@ -5,7 +5,7 @@ BENCH_BUILD := build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ make
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev
+TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev
 # Only for `make bench`: the tools it measures against, and its own.
 BENCH_PACKAGES := mawk gawk time python3 libbenchmark-dev
 
@@ -36,9 +36,11 @@ demo: build
 	@echo "--- $(BUILD)/report.out:"
 	@cat $(BUILD)/report.out
 
-# Every test, once in the normal build and once under the sanitizers.
+# Every test, once in the normal build and once under the sanitizers; the
+# normal build also compiles the micro-benchmarks, so that `make bench` keeps
+# building.
 test: test-packages
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DDROVALIN_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DBUILD_TESTING=ON -DDROVALIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

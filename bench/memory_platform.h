@@ -50,6 +50,21 @@ class MemoryPlatform : public platform::Platform {
   platform::Condition SetRawMode(platform::Handle) override {
     return platform::Condition::kOk;
   }
+  // One input file and one output file: neither is ever the other.
+  platform::Condition Identify(const std::string&, platform::FileIdentity*) override {
+    return platform::Condition::kFileNotFound;
+  }
+  platform::Condition IdentifyHandle(platform::Handle, platform::FileIdentity*) override {
+    return platform::Condition::kUnknownReason;
+  }
+  platform::Condition OpenDevice(platform::DeviceUnit, platform::Access,
+                                 platform::Handle*) override {
+    return platform::Condition::kUnknownUnit;
+  }
+  platform::Condition SetUpSerialPort(platform::Handle,
+                                      const platform::SerialSettings&) override {
+    return platform::Condition::kOk;
+  }
   char CurrentDrive() override { return 'C'; }
   platform::Condition CurrentDirectory(char, std::string* path) override {
     *path = "WORK";
