@@ -44,8 +44,9 @@ int FailureNumber(Operation operation, Target target, Condition condition) {
         default: return kFileNotFound;  // no free handle too
       }
     case Operation::kOpenForWriting:
+      // Only the creation's "not found" is 53: a file just created that
+      // cannot be opened again is one of the unlisted refusals.
       switch (condition) {
-        case Condition::kFileNotFound: return kFileNotFound;
         case Condition::kPathNotFound: return kPathNotFound;
         case Condition::kAccessDenied: return kPathFileAccessError;
         default: return kTooManyFiles;  // no free handle, and the rest

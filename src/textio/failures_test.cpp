@@ -34,6 +34,8 @@ TEST(FailureTableTest, RefusalsOfTheHost) {
       {Operation::kOpenForWriting, kDisk, Condition::kSharingViolation, kPermissionDenied},
       {Operation::kOpenForWriting, kDisk, Condition::kNoFreeHandle, kTooManyFiles},
       {Operation::kOpenForWriting, kDisk, Condition::kUnknownReason, kTooManyFiles},
+      // Only the creation's "not found" is 53; the opening's is not listed.
+      {Operation::kOpenForWriting, kDisk, Condition::kFileNotFound, kTooManyFiles},
       {Operation::kCreate, kDisk, Condition::kFileNotFound, kFileNotFound},
       {Operation::kCreate, kDisk, Condition::kPathNotFound, kPathNotFound},
       {Operation::kCreate, kDisk, Condition::kAccessDenied, kPathFileAccessError},

@@ -189,6 +189,29 @@ TEST_F(OpeningTest, CreatesAMissingOutputFileOnce) {
   EXPECT_EQ(fake_.open_handles(), 1);  // the creating handle was closed
 }
 
+// The second opening, after the creation of a missing file, refused: the new
+// file stays, empty, and the number stays free.
+TEST_F(OpeningTest, RefusedOpeningAfterTheCreation) {
+  struct Case {
+    std::string name;
+    Condition condition;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"A.TXT", Condition::kFileNotFound, kTooManyFiles},
+      {"B.TXT", Condition::kAccessDenied, kPathFileAccessError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.FailCall(Op::kOpen, 2, c.condition);
+    EXPECT_EQ(ErrorOf([&] { OpenOutput(c.name); }), c.error);
+    EXPECT_FALSE(files_.IsOpen(2));
+    EXPECT_TRUE(fake_.Exists("C:\\WORK\\" + c.name));
+    EXPECT_EQ(fake_.Contents("C:\\WORK\\" + c.name), "");
+    EXPECT_EQ(fake_.open_handles(), 0);
+  }
+}
+
 TEST_F(OpeningTest, RefusedRawModeFreesTheNumber) {
   fake_.AddCharacterDevice("C:\\WORK\\TTY", "");
   fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
