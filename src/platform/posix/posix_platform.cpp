@@ -194,7 +194,9 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return size_bytes == 0 ? writer.Cut() : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
-  if (state != nullptr && state->character_device) DeliverEverything();
+  // A device, a pipe or a FIFO hands the bytes to their reader at once, so
+  // what the program wrote before reaches it first.
+  DeliverEverything();
   return WriteBlock(handle, data, size_bytes, written);
 }
 
