@@ -14,8 +14,9 @@ namespace platform::posix {
 
 class JobControl {
  public:
-  // Installs the handler of SIGTSTP. Blocking calls are not restarted after
-  // it, so that a program waiting for input stops too.
+  // Installs the handler of SIGTSTP, unless it was ignored at start.
+  // Blocking calls are not restarted after it, so that a program waiting for
+  // input stops too.
   static void Install();
 
   // Stops here when a stop was asked for.

@@ -2,6 +2,7 @@
 
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/output_buffer.h"
+#include "platform/posix/signal_catching.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -67,13 +68,7 @@ void OnFatalSignal(int signal_number) {
 }  // namespace
 
 void TerminalGuard::InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(s, &action, nullptr);
-  }
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) CatchUnlessIgnored(s, OnFatalSignal);
 }
 
 bool TerminalGuard::Save(int fd, const termios& mode) {

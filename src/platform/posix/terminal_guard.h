@@ -13,7 +13,8 @@ namespace platform::posix {
 
 class TerminalGuard {
  public:
-  // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
+  // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT; one that
+  // was ignored at start stays ignored.
   static void InstallSignalHandlers();
 
   // Remembers the mode of fd before it is changed; false when full.

@@ -1,0 +1,110 @@
+// Signals from outside while the program runs.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "drovalin_runner.h"
+
+namespace e2e {
+namespace {
+
+const std::string kHeading = " HEADING\r\n";
+constexpr auto kGiveUp = std::chrono::seconds(20);  // a hung run fails instead
+
+std::string Body(int first, int count) {
+  std::string lines;
+  for (int i = first; i < first + count; ++i) {
+    lines += "BODY LINE " + std::to_string(1000000 + i) + "xyz\r\n";
+  }
+  return lines;
+}
+
+std::string Trimmed(int first, int count) {
+  std::string lines;
+  for (int i = first; i < first + count; ++i) {
+    lines += "BODY LINE " + std::to_string(1000000 + i) + "\r\n";
+  }
+  return lines;
+}
+
+// Appends what standard output holds until it holds `size` bytes.
+bool ReadUntil(int fd, std::string& out, std::size_t size) {
+  const auto give_up = std::chrono::steady_clock::now() + kGiveUp;
+  while (out.size() < size && std::chrono::steady_clock::now() < give_up) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out.size() >= size;
+}
+
+void ReadToEnd(int fd, std::string& out) {
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+}
+
+// The next change of the child's state: it ended or stopped. false when it
+// did neither for a long while (and it is then killed).
+bool WaitForEndOrStop(int pid, int* status) {
+  const auto give_up = std::chrono::steady_clock::now() + kGiveUp;
+  while (std::chrono::steady_clock::now() < give_up) {
+    const int r = ::waitpid(pid, status, WNOHANG | WUNTRACED);
+    if (r == pid) return true;
+    ::usleep(1000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, status, 0);
+  return false;
+}
+
+TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
+  for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir dir;
+    const std::string fifo = dir.path() + "/in.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open for writing, so that the program waits for more; not in the child.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string first = kHeading + Body(0, 3);
+    ASSERT_EQ(::write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    RunOptions options;
+    options.in_child = [signal_number] {
+      ::setpgid(0, 0);  // a job of its own: a stop is not discarded
+      ::signal(signal_number, SIG_IGN);  // as nohup, or a shell's background job
+    };
+    StartedRun run = StartDrovalin(dir.path(), {"in.txt", "out.txt"}, options);
+    std::string out;
+    ASSERT_TRUE(ReadUntil(run.out_fd, out, (kHeading + Trimmed(0, 2)).size()));
+    ::kill(run.pid, signal_number);
+    const std::string rest = Body(3, 2);
+    ASSERT_EQ(::write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ::close(writer);
+    int status = 0;
+    ASSERT_TRUE(WaitForEndOrStop(run.pid, &status));
+    if (WIFSTOPPED(status)) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, &status, 0);
+      ADD_FAILURE() << "stopped";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "");
+    ReadToEnd(run.out_fd, out);
+    ::close(run.out_fd);
+    EXPECT_EQ(out, kHeading + Trimmed(0, 4));
+    EXPECT_EQ(dir.Read("out.txt"), Trimmed(0, 4));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
