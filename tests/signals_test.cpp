@@ -1,13 +1,17 @@
-// Signals from outside while the program runs.
+// Signals from outside while the program runs: those it was started to
+// ignore stay ignored, and every signal that ends it first delivers what it
+// holds.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,28 @@ bool WaitForEndOrStop(int pid, int* status) {
   return false;
 }
 
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// Until the child sleeps in a write to its standard output, which nobody
+// reads: it waits for the reader of its console.
+bool WaitUntilConsoleWriteWaits(int pid) {
+  const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+  const auto give_up = std::chrono::steady_clock::now() + kGiveUp;
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string now;
+    std::getline(syscall, now);
+    if (ProcessState(pid) == 'S' && now.rfind(writing, 0) == 0) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
 TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
   for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
     SCOPED_TRACE(strsignal(signal_number));
@@ -103,6 +129,48 @@ TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
     ::close(run.out_fd);
     EXPECT_EQ(out, kHeading + Trimmed(0, 4));
     EXPECT_EQ(dir.Read("out.txt"), Trimmed(0, 4));
+  }
+}
+
+// A long run that waits while writing its console, which nobody reads, as
+// a pipe to a reader that has stopped reading.
+struct WaitingRun {
+  TempDir dir;
+  StartedRun run;
+};
+
+constexpr int kLongRunLines = 40000;
+
+void StartWaitingRun(WaitingRun& w) {
+  w.dir.Write("in.txt", kHeading + Body(0, kLongRunLines));
+  RunOptions options;
+  options.in_child = [] { ::setpgid(0, 0); };
+  w.run = StartDrovalin(w.dir.path(), {"in.txt", "out.txt"}, options);
+  ASSERT_TRUE(WaitUntilConsoleWriteWaits(w.run.pid));
+}
+
+// Any signal that ends the program leaves the output file as SIGTERM does:
+// with every block written out before it came.
+TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
+  std::string reference;
+  for (const int signal_number : {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    WaitingRun w;
+    ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w));
+    ::kill(w.run.pid, signal_number);
+    int status = 0;
+    ASSERT_EQ(::waitpid(w.run.pid, &status, 0), w.run.pid);
+    ::close(w.run.out_fd);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+    const std::string file = w.dir.Read("out.txt");
+    if (signal_number == SIGTERM) {
+      reference = file;
+      ASSERT_GT(reference.size(), 0u);
+      ASSERT_EQ(reference.size() % 512, 0u);
+      ASSERT_TRUE(reference == Trimmed(0, kLongRunLines).substr(0, reference.size()));
+    }
+    EXPECT_EQ(file.size(), reference.size());
+    EXPECT_TRUE(file == reference);
   }
 }
 

@@ -67,8 +67,17 @@ void OnFatalSignal(int signal_number) {
 
 }  // namespace
 
+// Every signal whose default action ends the program, sent by someone else:
+// left alone, it would take held blocks and console lines with it and leave
+// the terminal changed. The signals of a fault in the program itself (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
+// not be trusted.
 void TerminalGuard::InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) CatchUnlessIgnored(s, OnFatalSignal);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                      SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
+    CatchUnlessIgnored(s, OnFatalSignal);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchUnlessIgnored(s, OnFatalSignal);
 }
 
 bool TerminalGuard::Save(int fd, const termios& mode) {

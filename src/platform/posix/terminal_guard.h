@@ -13,8 +13,9 @@ namespace platform::posix {
 
 class TerminalGuard {
  public:
-  // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT; one that
-  // was ignored at start stays ignored.
+  // Installs the handler of every signal that ends the program (SIGINT,
+  // SIGTERM, SIGHUP, SIGQUIT and the others sent from outside); one that was
+  // ignored at start stays ignored.
   static void InstallSignalHandlers();
 
   // Remembers the mode of fd before it is changed; false when full.
