@@ -1,6 +1,7 @@
 // Signals from outside while the program runs: those it was started to
-// ignore stay ignored, and every signal that ends it first delivers what it
-// holds.
+// ignore stay ignored, every signal that ends it first delivers what it
+// holds, and Ctrl-Z stops it also while it waits for a reader of its
+// console.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,10 +79,10 @@ char ProcessState(int pid) {
   return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
-// Until the child sleeps in a write to its standard output, which nobody
-// reads: it waits for the reader of its console.
-bool WaitUntilConsoleWriteWaits(int pid) {
-  const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+// Until the child sleeps in a write that nobody reads: it waits for a
+// reader that has stopped reading.
+bool WaitUntilWriteWaits(int pid) {
+  const std::string writing = std::to_string(SYS_write) + " ";
   const auto give_up = std::chrono::steady_clock::now() + kGiveUp;
   while (std::chrono::steady_clock::now() < give_up) {
     std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
@@ -132,8 +133,9 @@ TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
   }
 }
 
-// A long run that waits while writing its console, which nobody reads, as
-// a pipe to a reader that has stopped reading.
+// A long run that waits while writing its console, which nobody reads (as a
+// pipe to a reader that has stopped reading), or its output file when that
+// is a FIFO nobody reads.
 struct WaitingRun {
   TempDir dir;
   StartedRun run;
@@ -141,12 +143,15 @@ struct WaitingRun {
 
 constexpr int kLongRunLines = 40000;
 
-void StartWaitingRun(WaitingRun& w) {
+void StartWaitingRun(WaitingRun& w, bool console_to_null = false) {
   w.dir.Write("in.txt", kHeading + Body(0, kLongRunLines));
   RunOptions options;
-  options.in_child = [] { ::setpgid(0, 0); };
+  options.in_child = [console_to_null] {
+    ::setpgid(0, 0);
+    if (console_to_null) ::dup2(::open("/dev/null", O_WRONLY), 1);
+  };
   w.run = StartDrovalin(w.dir.path(), {"in.txt", "out.txt"}, options);
-  ASSERT_TRUE(WaitUntilConsoleWriteWaits(w.run.pid));
+  ASSERT_TRUE(WaitUntilWriteWaits(w.run.pid));
 }
 
 // Any signal that ends the program leaves the output file as SIGTERM does:
@@ -171,6 +176,48 @@ TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
     }
     EXPECT_EQ(file.size(), reference.size());
     EXPECT_TRUE(file == reference);
+  }
+}
+
+// Ctrl-Z while the program waits for the reader of its console, or of an
+// output file that is a FIFO: it stops (a shell would wait for the job
+// otherwise), and when it continues it ends as a run that was never
+// stopped.
+TEST(SignalsTest, AStopArrivesWhileAWriteWaitsForItsReader) {
+  const std::string body = Trimmed(0, kLongRunLines - 1);
+  for (const bool to_fifo : {false, true}) {
+    SCOPED_TRACE(to_fifo ? "output file a FIFO" : "console");
+    WaitingRun w;
+    int fifo = -1;
+    if (to_fifo) {
+      ASSERT_EQ(::mkfifo((w.dir.path() + "/out.txt").c_str(), 0600), 0);
+      fifo = ::open((w.dir.path() + "/out.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(fifo, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w, /*console_to_null=*/to_fifo));
+    ::kill(w.run.pid, SIGTSTP);
+    int status = 0;
+    ASSERT_TRUE(WaitForEndOrStop(w.run.pid, &status));
+    EXPECT_TRUE(WIFSTOPPED(status));
+    ::kill(w.run.pid, SIGCONT);
+    std::string out;
+    std::string file;
+    if (to_fifo) {
+      ::fcntl(fifo, F_SETFL, 0);
+      ReadToEnd(fifo, file);
+      ::close(fifo);
+    }
+    ReadToEnd(w.run.out_fd, out);
+    ::close(w.run.out_fd);
+    ASSERT_EQ(::waitpid(w.run.pid, &status, 0), w.run.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!to_fifo) {
+      file = w.dir.Read("out.txt");
+      EXPECT_EQ(out.size(), kHeading.size() + body.size());
+      EXPECT_TRUE(out == kHeading + body) << "console lines lost or repeated";
+    }
+    EXPECT_EQ(file.size(), body.size());
+    EXPECT_TRUE(file == body) << "file lines lost or repeated";
   }
 }
 

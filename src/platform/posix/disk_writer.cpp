@@ -173,9 +173,10 @@ Condition DiskWriter::Cut() {
   return answer;
 }
 
+// A delivery under way is not started again by a stop inside it.
 Condition DiskWriter::Deliver() {
   const std::size_t size = held_size_;
-  if (size == 0) return Condition::kOk;
+  if (size == 0 || delivering_) return Condition::kOk;
   delivering_ = 1;
   std::size_t written = 0;
   const Condition c = WriteBlock(fd_, held_.get(), size, &written);

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/posix/job_control.h"
+
 namespace platform::posix {
 
 namespace {
@@ -20,20 +22,23 @@ char g_data[kCapacity];
 volatile std::size_t g_size = 0;
 volatile sig_atomic_t g_flushing = 0;
 
-void WriteAll(const char* data, std::size_t size) {
+// `may_stop`: a stop asked for while the write waits for its reader happens
+// here, since that reader may have stopped too (a pager) and would never
+// read on. Not on a terminal, where the rest of an escape sequence must
+// follow its beginning with nothing of the shell's in between.
+void WriteAll(const char* data, std::size_t size, bool may_stop) {
   while (size > 0) {
     const ssize_t n = ::write(kStdOut, data, size);
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd p{kStdOut, POLLOUT, 0};
       ::poll(&p, 1, -1);
-    } else {
+    } else if (n == 0 || errno != EINTR) {
       return;  // dropped
     }
+    if (size > 0 && may_stop && !::isatty(kStdOut)) JobControl::SafePoint();
   }
 }
 
@@ -43,7 +48,7 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
   if (g_size + size > kCapacity) Flush();
   if (size >= kCapacity) {
     g_flushing = 1;
-    WriteAll(data, size);
+    WriteAll(data, size, true);
     g_flushing = 0;
     return;
   }
@@ -51,17 +56,18 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
   g_size = g_size + size;
 }
 
+// A flush under way is not started again by a stop inside it.
 void OutputBuffer::Flush() {
-  if (g_size == 0) return;
+  if (g_size == 0 || g_flushing) return;
   g_flushing = 1;
-  WriteAll(g_data, g_size);
+  WriteAll(g_data, g_size, true);
   g_size = 0;
   g_flushing = 0;
 }
 
 void OutputBuffer::FlushFromSignal() {
   if (g_flushing || g_size == 0) return;
-  WriteAll(g_data, g_size);
+  WriteAll(g_data, g_size, false);
   g_size = 0;
 }
 
