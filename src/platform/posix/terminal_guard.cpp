@@ -57,9 +57,17 @@ void RestoreEverything() {
   }
 }
 
+volatile sig_atomic_t g_ending = 0;
+
+// A second fatal signal — the same one too — that comes while the first
+// one's deliveries wait for a reader that does not read ends the program at
+// once; what the first began is not written a second time.
 void OnFatalSignal(int signal_number) {
-  DiskWriter::DeliverAllFromSignal();
-  OutputBuffer::FlushFromSignal();
+  if (!g_ending) {
+    g_ending = 1;
+    DiskWriter::DeliverAllFromSignal();
+    OutputBuffer::FlushFromSignal();
+  }
   RestoreEverything();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
@@ -75,9 +83,9 @@ void OnFatalSignal(int signal_number) {
 void TerminalGuard::InstallSignalHandlers() {
   for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                       SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
-    CatchUnlessIgnored(s, OnFatalSignal);
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   }
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchUnlessIgnored(s, OnFatalSignal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
 }
 
 bool TerminalGuard::Save(int fd, const termios& mode) {
