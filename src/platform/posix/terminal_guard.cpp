@@ -100,10 +100,10 @@ bool TerminalGuard::Save(int fd, const termios& mode) {
   return false;
 }
 
-void TerminalGuard::Restore(int fd) {
+void TerminalGuard::Restore(int fd, bool keep_input) {
   for (Saved& s : g_saved) {
     if (s.in_use && s.fd == fd) {
-      ::tcsetattr(s.fd, TCSAFLUSH, &s.mode);
+      ::tcsetattr(s.fd, keep_input ? TCSADRAIN : TCSAFLUSH, &s.mode);
       s.in_use = 0;
     }
   }
