@@ -225,9 +225,14 @@ bool DiskWriter::Failed(Condition* answer, std::size_t* written) {
   return false;
 }
 
+// The program may now wait for a long time, stopped or for input: the disk
+// space reserved for blocks still to come is given back meanwhile, and
+// reserved again by the next block.
 void DiskWriter::DeliverAll() {
   for (DiskWriter* writer : g_writers) {
-    if (writer != nullptr) writer->Deliver();
+    if (writer == nullptr || writer->delivering_) continue;
+    writer->Deliver();
+    writer->GiveBack();
   }
 }
 
