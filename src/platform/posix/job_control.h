@@ -1,6 +1,7 @@
 // Ctrl-Z and fg. The stop signal only sets a flag: the program stops at its
-// next safe point — every host write, read and display call checks, and so
-// does a write to a pipe or a device that waits for its reader — where
+// next safe point — every host read, write (but the console stream's,
+// whose lines come in pieces) and display call checks, and so does a write
+// to a pipe or a device that waits for its reader — where
 // it can do in normal context what a signal handler cannot do safely while
 // the program goes on: deliver every byte it holds, put the terminal back
 // (the screen's reset sequence, the modes of raw terminals), and stop. When
