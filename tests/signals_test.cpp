@@ -144,6 +144,7 @@ struct WaitingRun {
 constexpr int kLongRunLines = 40000;
 
 void StartWaitingRun(WaitingRun& w, bool console_to_null = false) {
+  if (!std::ifstream("/proc/self/syscall")) GTEST_SKIP() << "no /proc/<pid>/syscall here";
   w.dir.Write("in.txt", kHeading + Body(0, kLongRunLines));
   RunOptions options;
   options.in_child = [console_to_null] {
@@ -162,6 +163,7 @@ TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
     SCOPED_TRACE(strsignal(signal_number));
     WaitingRun w;
     ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w));
+    if (testing::Test::IsSkipped()) return;
     ::kill(w.run.pid, signal_number);
     int status = 0;
     ASSERT_EQ(::waitpid(w.run.pid, &status, 0), w.run.pid);
@@ -195,6 +197,7 @@ TEST(SignalsTest, AStopArrivesWhileAWriteWaitsForItsReader) {
       ASSERT_GE(fifo, 0);
     }
     ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w, /*console_to_null=*/to_fifo));
+    if (testing::Test::IsSkipped()) return;
     ::kill(w.run.pid, SIGTSTP);
     int status = 0;
     ASSERT_TRUE(WaitForEndOrStop(w.run.pid, &status));
