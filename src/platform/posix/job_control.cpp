@@ -12,6 +12,7 @@
 namespace platform::posix {
 
 volatile sig_atomic_t JobControl::stop_requested_ = 0;
+volatile sig_atomic_t JobControl::ending_ = 0;
 int JobControl::resumes_ = 0;
 
 void JobControl::OnStopSignal(int) { stop_requested_ = 1; }

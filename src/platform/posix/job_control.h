@@ -21,10 +21,16 @@ class JobControl {
   // input stops too.
   static void Install();
 
+  // Whether a stop was asked for and is still to come.
+  static bool StopPending() { return stop_requested_ && !ending_; }
   // Stops here when a stop was asked for.
   static void SafePoint() {
-    if (stop_requested_) StopNow();
+    if (StopPending()) StopNow();
   }
+
+  // For a fatal signal's handler, which ends the program: the writes it
+  // makes are no safe points.
+  static void NoMoreStops() { ending_ = 1; }
 
   // How many times the program has continued after a stop.
   static int resumes() { return resumes_; }
@@ -34,6 +40,7 @@ class JobControl {
   static void StopNow();
 
   static volatile sig_atomic_t stop_requested_;
+  static volatile sig_atomic_t ending_;
   static int resumes_;
 };
 

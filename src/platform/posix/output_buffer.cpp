@@ -22,11 +22,11 @@ char g_data[kCapacity];
 volatile std::size_t g_size = 0;
 volatile sig_atomic_t g_flushing = 0;
 
-// `may_stop`: a stop asked for while the write waits for its reader happens
-// here, since that reader may have stopped too (a pager) and would never
-// read on. Not on a terminal, where the rest of an escape sequence must
-// follow its beginning with nothing of the shell's in between.
-void WriteAll(const char* data, std::size_t size, bool may_stop) {
+// A stop asked for while the write waits for its reader happens here, since
+// that reader may have stopped too (a pager) and would never read on. Not on
+// a terminal, where the rest of an escape sequence must follow its beginning
+// with nothing of the shell's in between.
+void WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(kStdOut, data, size);
     if (n > 0) {
@@ -38,7 +38,7 @@ void WriteAll(const char* data, std::size_t size, bool may_stop) {
     } else if (n == 0 || errno != EINTR) {
       return;  // dropped
     }
-    if (size > 0 && may_stop && !::isatty(kStdOut)) JobControl::SafePoint();
+    if (size > 0 && JobControl::StopPending() && !::isatty(kStdOut)) JobControl::SafePoint();
   }
 }
 
@@ -48,7 +48,7 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
   if (g_size + size > kCapacity) Flush();
   if (size >= kCapacity) {
     g_flushing = 1;
-    WriteAll(data, size, true);
+    WriteAll(data, size);
     g_flushing = 0;
     return;
   }
@@ -60,14 +60,14 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
 void OutputBuffer::Flush() {
   if (g_size == 0 || g_flushing) return;
   g_flushing = 1;
-  WriteAll(g_data, g_size, true);
+  WriteAll(g_data, g_size);
   g_size = 0;
   g_flushing = 0;
 }
 
 void OutputBuffer::FlushFromSignal() {
   if (g_flushing || g_size == 0) return;
-  WriteAll(g_data, g_size, false);
+  WriteAll(g_data, g_size);
   g_size = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_guard.h"
 
 #include "platform/posix/disk_writer.h"
+#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/signal_catching.h"
 
@@ -63,6 +64,7 @@ volatile sig_atomic_t g_ending = 0;
 // one's deliveries wait for a reader that does not read ends the program at
 // once; what the first began is not written a second time.
 void OnFatalSignal(int signal_number) {
+  JobControl::NoMoreStops();
   if (!g_ending) {
     g_ending = 1;
     DiskWriter::DeliverAllFromSignal();

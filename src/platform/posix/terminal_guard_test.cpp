@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_guard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
 
 namespace platform::posix {
@@ -25,47 +27,93 @@ char ProcessState(pid_t pid) {
   return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
-// A fatal signal's handler writes the console out; a second signal while
-// that write waits for its reader ends the program at once, and writes
-// nothing a second time.
-TEST(TerminalGuardTest, ASecondFatalSignalWritesNothingTwice) {
+// A child whose fatal-signal handler waits to write the console out to a
+// pipe that nobody reads yet.
+struct EndingChild {
+  pid_t pid = -1;
+  int out = -1;  // the pipe's reading end
+  std::string console;  // what the child had to show
+};
+
+void StartEndingChild(EndingChild& c) {
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
   const int capacity = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
-  std::string console;
-  for (int i = 0; console.size() < static_cast<std::size_t>(3 * capacity); ++i) {
-    console += "line " + std::to_string(i) + "\r\n";
+  for (int i = 0; c.console.size() < static_cast<std::size_t>(3 * capacity); ++i) {
+    c.console += "line " + std::to_string(i) + "\r\n";
   }
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  c.pid = ::fork();
+  ASSERT_GE(c.pid, 0);
+  if (c.pid == 0) {
+    ::setpgid(0, 0);  // a job of its own: a stop is not discarded
     ::dup2(out[1], 1);
     ::close(out[0]);
     TerminalGuard::InstallSignalHandlers();
-    OutputBuffer::Append(console.data(), console.size());
+    JobControl::Install();
+    OutputBuffer::Append(c.console.data(), c.console.size());
     ::raise(SIGINT);  // its handler waits with the pipe full
     ::_exit(0);
   }
   ::close(out[1]);
+  c.out = out[0];
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int queued = 0;
-  while ((::ioctl(out[0], FIONREAD, &queued) != 0 || queued < capacity ||
-          ProcessState(pid) != 'S') &&
+  while ((::ioctl(c.out, FIONREAD, &queued) != 0 || queued < capacity ||
+          ProcessState(c.pid) != 'S') &&
          std::chrono::steady_clock::now() < give_up) {
     ::usleep(1000);
   }
-  ::kill(pid, SIGTERM);
+}
+
+// Reads what the child shows until it ends or stops (and is then killed);
+// `status` is how it ended or that it stopped.
+std::string ReadUntilEndOrStop(EndingChild& c, int* status) {
   std::string shown;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(n));
-  ::close(out[0]);
+  bool open = true;
+  for (;;) {
+    pollfd p{c.out, POLLIN, 0};
+    if (open && ::poll(&p, 1, 10) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(c.out, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      open = n > 0;
+      continue;
+    }
+    if (::waitpid(c.pid, status, open ? WNOHANG | WUNTRACED : WUNTRACED) == c.pid) break;
+  }
+  if (WIFSTOPPED(*status)) {
+    ::kill(c.pid, SIGKILL);
+    ::waitpid(c.pid, nullptr, 0);
+  }
+  ::close(c.out);
+  return shown;
+}
+
+// A second signal while that write waits for its reader ends the program at
+// once, and writes nothing a second time.
+TEST(TerminalGuardTest, ASecondFatalSignalWritesNothingTwice) {
+  EndingChild c;
+  ASSERT_NO_FATAL_FAILURE(StartEndingChild(c));
+  ::kill(c.pid, SIGTERM);
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const std::string shown = ReadUntilEndOrStop(c, &status);
   EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_LE(shown.size(), console.size());
-  EXPECT_TRUE(console.compare(0, shown.size(), shown) == 0) << "written twice";
+  EXPECT_LE(shown.size(), c.console.size());
+  EXPECT_TRUE(c.console.compare(0, shown.size(), shown) == 0) << "written twice";
+}
+
+// Ctrl-Z while that write waits: the program goes on ending, it does not
+// stop from inside the handler.
+TEST(TerminalGuardTest, AStopDuringAFatalSignalsDeliveryIsNotMade) {
+  EndingChild c;
+  ASSERT_NO_FATAL_FAILURE(StartEndingChild(c));
+  ::kill(c.pid, SIGTSTP);
+  int status = 0;
+  const std::string shown = ReadUntilEndOrStop(c, &status);
+  EXPECT_FALSE(WIFSTOPPED(status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_TRUE(shown == c.console);
 }
 
 }  // namespace
