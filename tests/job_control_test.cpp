@@ -30,6 +30,12 @@ std::size_t SizeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
+// Disk space the file takes, space reserved beyond its end included.
+std::size_t AllocatedBytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_blocks) * 512 : 0;
+}
+
 TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
   TempDir dir;
   std::string report = " HEADING\r\n";
@@ -73,6 +79,8 @@ TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
                 while_stopped.size() == WrittenOut(before_last))
         << while_stopped.size() << " bytes in the file, " << body << " shown";
     EXPECT_EQ(while_stopped, expected.substr(0, while_stopped.size()));
+    // Nor does it keep disk space reserved beyond the file's end.
+    EXPECT_LT(AllocatedBytes(out_path), while_stopped.size() + 64 * 1024);
     ::usleep(20000);
     EXPECT_EQ(dir.Read("out.txt"), while_stopped) << "it went on while stopped";
     ::kill(run.pid, SIGCONT);

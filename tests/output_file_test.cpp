@@ -198,5 +198,31 @@ TEST(OutputFileTest, WhileTheProgramWaitsForInputTheFileHoldsEveryWriteOut) {
   EXPECT_EQ(dir.Read("out.txt"), Joined(trimmed, 0, trimmed.size() - 1));
 }
 
+
+// An output file that is standard output itself (a pipe): the reader gets
+// the console lines and the file's write-outs in the order the program made
+// them, each block after the lines shown before it.
+TEST(OutputFileTest, AnOutputThatIsStandardOutputGetsBlocksInOrderWithTheConsole) {
+  const std::vector<std::string> lines = BodyLines(40);
+  const std::vector<std::string> trimmed = TrimmedLines(lines);
+  std::string expected = kHeading;
+  std::string block;
+  for (std::size_t i = 0; i + 1 < trimmed.size(); ++i) {
+    expected += trimmed[i];
+    for (const char b : trimmed[i]) {
+      if (block.size() == kBlock) {
+        expected += block;
+        block.clear();
+      }
+      block += b;
+    }
+  }
+  expected += block;  // at closing
+  TempDir dir;
+  dir.Write("in.txt", kHeading + Joined(lines, 0, lines.size()));
+  const RunResult r = RunDrovalin(dir.path(), {"in.txt", "/dev/stdout"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(FirstDifference(r.out, expected), std::string::npos);
+}
 }  // namespace
 }  // namespace e2e

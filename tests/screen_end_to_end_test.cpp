@@ -144,6 +144,23 @@ TEST(ScreenEndToEndTest, NothingShownLeavesTheScreenAlone) {
   EXPECT_TRUE(run.modes_kept);
 }
 
+// Keys typed before the program starts, or while it waits for the cursor
+// report, are not the program's: they stay for the shell to read.
+TEST(ScreenEndToEndTest, KeysTypedAheadAreLeftForTheShell) {
+  for (const bool before_start : {true, false}) {
+    SCOPED_TRACE(before_start ? "typed before the start" : "typed right after the answer");
+    TempDir dir;
+    dir.Write("in.txt", " H\r\nEND\r\n");
+    Emulator terminal(25, 80);
+    TerminalRunOptions options;
+    (before_start ? options.typed_ahead : options.typed_after_answer) = "ls -l\r";
+    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.unread_input, "ls -l\n");
+    EXPECT_TRUE(run.modes_kept);
+  }
+}
+
 // Killed while it waits for more input: the terminal is put back, the cursor
 // below the last line shown.
 TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {

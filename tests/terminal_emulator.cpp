@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 #include <vterm.h>
 
 #include <cerrno>
@@ -152,43 +153,71 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   winsize size{};
   size.ws_row = static_cast<unsigned short>(emulator.rows());
   size.ws_col = static_cast<unsigned short>(emulator.columns());
+  // The test keeps the terminal open too, so that what the program left of
+  // the typed input can be read after it ended.
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, &cooked, &size);
-  if (pid < 0) throw std::runtime_error("forkpty");
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, &cooked, &size) != 0) throw std::runtime_error("openpty");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::close(master);
+    if (::login_tty(slave) != 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
     if (options.in_child) options.in_child();
     ExecDrovalin(args);
   }
+  auto type = [master](const std::string& keys) {
+    const ssize_t ignored = ::write(master, keys.data(), keys.size());
+    (void)ignored;
+  };
+  type(options.typed_ahead);
   TerminalRunResult result;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
+  int status = 0;
+  bool ended = false;
+  bool answered = false;
   for (;;) {
     if (std::chrono::steady_clock::now() > give_up) {
       ::kill(pid, SIGKILL);
       break;
     }
     pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
+    if (::poll(&p, 1, ended ? 0 : 100) <= 0) {
+      if (ended) break;  // and all it wrote is shown
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      continue;
+    }
     char buffer[4096];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // EIO: the program and its terminal are gone
+    if (n <= 0) break;
     const std::string_view bytes(buffer, static_cast<std::size_t>(n));
     result.out.append(bytes);
     emulator.Feed(bytes);
     const std::string answers = emulator.TakeAnswers();
     if (options.answer && !answers.empty()) {
-      const ssize_t ignored = ::write(master, answers.data(), answers.size());
-      (void)ignored;
+      type(answers);
+      if (!answered) type(options.typed_after_answer);
+      answered = true;
     }
     if (options.on_output) options.on_output(emulator, pid);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  if (!ended) ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   termios after;
   result.modes_kept = ::tcgetattr(master, &after) == 0 && SameModes(cooked, after);
+  termios drain = after;
+  drain.c_lflag &= static_cast<tcflag_t>(~ICANON);
+  drain.c_cc[VMIN] = 0;
+  drain.c_cc[VTIME] = 0;
+  ::tcsetattr(slave, TCSANOW, &drain);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(slave, buffer, sizeof buffer)) > 0) {
+    result.unread_input.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(slave);
   ::close(master);
   return result;
 }

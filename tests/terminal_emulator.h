@@ -57,6 +57,8 @@ class Emulator {
 
 struct TerminalRunOptions {
   bool answer = true;  // the terminal answers the cursor query
+  std::string typed_ahead;   // keys typed before the program starts
+  std::string typed_after_answer;  // keys typed right after the answer
   // Runs in the child just before the program starts.
   std::function<void()> in_child;
   // Called after each piece of output has been shown.
@@ -68,6 +70,7 @@ struct TerminalRunResult {
   int status = -1;  // exit status, or -1 when the program died of a signal
   int signal = 0;
   bool modes_kept = false;  // the terminal's modes were as at start afterwards
+  std::string unread_input;  // typed keys left for the next program to read
 };
 
 // Runs drovalin with `args` in `dir` on a pseudo-terminal of the emulator's

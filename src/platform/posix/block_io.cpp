@@ -29,13 +29,14 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
     const ssize_t n = ::write(fd, data + *written, size_bytes - *written);
     if (n > 0) {
       *written += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n == 0 || IsFullDisk(errno)) {
+    } else if (n == 0 || (errno != EINTR && IsFullDisk(errno))) {
       return Condition::kOk;  // short: the disk is full
-    } else {
+    } else if (errno != EINTR) {
       return ConditionFromErrno(errno);
     }
+    // Cut short by a signal, waiting for the reader of a pipe or a device:
+    // a stop asked for meanwhile happens here.
+    if (*written < size_bytes) JobControl::SafePoint();
   }
   return Condition::kOk;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,11 +46,12 @@ std::optional<TerminalPosition> ReadReport(int tty, int timeout_ms) {
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return std::nullopt;
-    char buffer[64];
-    const ssize_t n = ::read(tty, buffer, sizeof buffer);
+    // One byte at a time: keys typed after the report are not taken.
+    char byte;
+    const ssize_t n = ::read(tty, &byte, 1);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return std::nullopt;
-    input.append(buffer, static_cast<std::size_t>(n));
+    input += byte;
     if (auto found = FindCursorReport(input)) return found;
     if (input.size() > kMaxKept) input.erase(0, input.size() - kMaxKept);
   }
@@ -85,12 +87,16 @@ std::optional<TerminalPosition> AskCursorPosition(int timeout_ms) {
     quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     quiet.c_cc[VMIN] = 0;
     quiet.c_cc[VTIME] = 0;
-    if (::tcsetattr(tty, TCSANOW, &quiet) == 0) {
+    // Keys typed ahead would come before the answer, and reading them would
+    // take them from the shell they were typed for: then nothing is asked.
+    int typed = 0;
+    if (::tcsetattr(tty, TCSANOW, &quiet) == 0 && ::ioctl(tty, FIONREAD, &typed) == 0 &&
+        typed == 0) {
       OutputBuffer::Append(kQuery, sizeof kQuery - 1);
       OutputBuffer::Flush();
       found = ReadReport(tty, timeout_ms);
     }
-    TerminalGuard::Restore(tty);
+    TerminalGuard::Restore(tty, /*keep_input=*/true);
   }
   ::close(tty);
   return found;

@@ -16,7 +16,9 @@ struct TerminalPosition {
 // `timeout_ms` for the answer; nothing when there is none. The answer comes
 // as input of that terminal, whatever standard input is, so it is read from
 // the terminal's own device, with echo and line editing off meanwhile. A
-// program in the background asks nothing: reading would stop it.
+// program in the background asks nothing: reading would stop it. Nor does
+// one whose terminal holds keys typed ahead: they are left for the shell,
+// and so is whatever is typed after the report.
 std::optional<TerminalPosition> AskCursorPosition(int timeout_ms);
 
 // The first complete report (ESC [ row ; column R) in `input`.

@@ -173,9 +173,10 @@ Condition DiskWriter::Cut() {
   return answer;
 }
 
+// A delivery under way is not started again by a stop inside it.
 Condition DiskWriter::Deliver() {
   const std::size_t size = held_size_;
-  if (size == 0) return Condition::kOk;
+  if (size == 0 || delivering_) return Condition::kOk;
   delivering_ = 1;
   std::size_t written = 0;
   const Condition c = WriteBlock(fd_, held_.get(), size, &written);
@@ -224,9 +225,14 @@ bool DiskWriter::Failed(Condition* answer, std::size_t* written) {
   return false;
 }
 
+// The program may now wait for a long time, stopped or for input: the disk
+// space reserved for blocks still to come is given back meanwhile, and
+// reserved again by the next block.
 void DiskWriter::DeliverAll() {
   for (DiskWriter* writer : g_writers) {
-    if (writer != nullptr) writer->Deliver();
+    if (writer == nullptr || writer->delivering_) continue;
+    writer->Deliver();
+    writer->GiveBack();
   }
 }
 

@@ -14,8 +14,8 @@
 // Held bytes go to the host when the buffer is full, at Deliver (before
 // anything that may wait for someone, so that nobody finds the file behind
 // the program), at Finish (before the handle is closed) and from a fatal
-// signal's handler. Finish also gives back the space reserved beyond the end
-// of the file. A held write that the host still fails — a broken promise of
+// signal's handler. Finish, a fatal signal and every wait (DeliverAll) also
+// give back the space reserved beyond the end of the file. A held write that the host still fails — a broken promise of
 // the file system, a hardware failure — is answered by the writer's next
 // call.
 #ifndef DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
@@ -57,7 +57,8 @@ class DiskWriter {
   // through as it comes.
   static bool ReservationHolds(int fd);
 
-  // Every writer there is: before the program may wait, and at its end.
+  // Deliver and give back, for every writer there is: before the program
+  // may wait, and at its end.
   static void DeliverAll();
   // The same from a fatal signal's handler: only async-signal-safe calls.
   static void DeliverAllFromSignal();

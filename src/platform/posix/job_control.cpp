@@ -6,22 +6,18 @@
 
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/output_buffer.h"
+#include "platform/posix/signal_catching.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace platform::posix {
 
 volatile sig_atomic_t JobControl::stop_requested_ = 0;
+volatile sig_atomic_t JobControl::ending_ = 0;
 int JobControl::resumes_ = 0;
 
 void JobControl::OnStopSignal(int) { stop_requested_ = 1; }
 
-void JobControl::Install() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTSTP, &action, nullptr);
-}
+void JobControl::Install() { CatchUnlessIgnored(SIGTSTP, OnStopSignal); }
 
 void JobControl::StopNow() {
   stop_requested_ = 0;

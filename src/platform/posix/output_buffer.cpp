@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/posix/job_control.h"
+
 namespace platform::posix {
 
 namespace {
@@ -20,20 +22,23 @@ char g_data[kCapacity];
 volatile std::size_t g_size = 0;
 volatile sig_atomic_t g_flushing = 0;
 
+// A stop asked for while the write waits for its reader happens here, since
+// that reader may have stopped too (a pager) and would never read on. Not on
+// a terminal, where the rest of an escape sequence must follow its beginning
+// with nothing of the shell's in between.
 void WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(kStdOut, data, size);
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd p{kStdOut, POLLOUT, 0};
       ::poll(&p, 1, -1);
-    } else {
+    } else if (n == 0 || errno != EINTR) {
       return;  // dropped
     }
+    if (size > 0 && JobControl::StopPending() && !::isatty(kStdOut)) JobControl::SafePoint();
   }
 }
 
@@ -51,8 +56,9 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
   g_size = g_size + size;
 }
 
+// A flush under way is not started again by a stop inside it.
 void OutputBuffer::Flush() {
-  if (g_size == 0) return;
+  if (g_size == 0 || g_flushing) return;
   g_flushing = 1;
   WriteAll(g_data, g_size);
   g_size = 0;

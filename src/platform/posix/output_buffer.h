@@ -1,7 +1,8 @@
 // Standard output, buffered in user space. The host gets exactly the bytes
 // written, in order, in few calls; the buffer is flushed when full, before
 // anything that may wait for someone (a read that may block, the key wait),
-// before a write to a character device, at the end, and by a fatal signal.
+// before a write to a device, a pipe or a FIFO, at the end, and by a fatal
+// signal.
 // Write errors are dropped: writing to the console never fails.
 #ifndef DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_
 #define DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_

@@ -181,12 +181,15 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
 Condition PosixPlatform::Write(Handle handle, const char* data,
                                std::size_t size_bytes, std::size_t* written) {
   *written = 0;
-  JobControl::SafePoint();
+  // A console line reaches the host in pieces (its text, its line end): a
+  // stop in between would leave it shown in part while the program stands
+  // still. The console stream is no place to stop, the next file access is.
   if (handle == kStdOut) {
     OutputBuffer::Append(data, size_bytes);
     *written = size_bytes;
     return Condition::kOk;
   }
+  JobControl::SafePoint();
   HandleState* state = State(handle);
   if (state != nullptr && state->regular) {
     // The zero-byte write cuts a file at its position.
@@ -194,7 +197,9 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return size_bytes == 0 ? writer.Cut() : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
-  if (state != nullptr && state->character_device) DeliverEverything();
+  // A device, a pipe or a FIFO hands the bytes to their reader at once, so
+  // what the program wrote before reaches it first.
+  DeliverEverything();
   return WriteBlock(handle, data, size_bytes, written);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/posix/terminal_guard.h"
 
 #include "platform/posix/disk_writer.h"
+#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
+#include "platform/posix/signal_catching.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -56,9 +58,18 @@ void RestoreEverything() {
   }
 }
 
+volatile sig_atomic_t g_ending = 0;
+
+// A second fatal signal — the same one too — that comes while the first
+// one's deliveries wait for a reader that does not read ends the program at
+// once; what the first began is not written a second time.
 void OnFatalSignal(int signal_number) {
-  DiskWriter::DeliverAllFromSignal();
-  OutputBuffer::FlushFromSignal();
+  JobControl::NoMoreStops();
+  if (!g_ending) {
+    g_ending = 1;
+    DiskWriter::DeliverAllFromSignal();
+    OutputBuffer::FlushFromSignal();
+  }
   RestoreEverything();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
@@ -66,14 +77,17 @@ void OnFatalSignal(int signal_number) {
 
 }  // namespace
 
+// Every signal whose default action ends the program, sent by someone else:
+// left alone, it would take held blocks and console lines with it and leave
+// the terminal changed. The signals of a fault in the program itself (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
+// not be trusted.
 void TerminalGuard::InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(s, &action, nullptr);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                      SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
 }
 
 bool TerminalGuard::Save(int fd, const termios& mode) {
@@ -88,10 +102,10 @@ bool TerminalGuard::Save(int fd, const termios& mode) {
   return false;
 }
 
-void TerminalGuard::Restore(int fd) {
+void TerminalGuard::Restore(int fd, bool keep_input) {
   for (Saved& s : g_saved) {
     if (s.in_use && s.fd == fd) {
-      ::tcsetattr(s.fd, TCSAFLUSH, &s.mode);
+      ::tcsetattr(s.fd, keep_input ? TCSADRAIN : TCSAFLUSH, &s.mode);
       s.in_use = 0;
     }
   }

@@ -13,13 +13,16 @@ namespace platform::posix {
 
 class TerminalGuard {
  public:
-  // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
+  // Installs the handler of every signal that ends the program (SIGINT,
+  // SIGTERM, SIGHUP, SIGQUIT and the others sent from outside); one that was
+  // ignored at start stays ignored.
   static void InstallSignalHandlers();
 
   // Remembers the mode of fd before it is changed; false when full.
   static bool Save(int fd, const termios& mode);
-  // Puts fd's saved mode back and forgets it.
-  static void Restore(int fd);
+  // Puts fd's saved mode back and forgets it. Input typed and not yet read
+  // is discarded, or with `keep_input` left for whoever reads next.
+  static void Restore(int fd, bool keep_input = false);
   // The saved mode of `from` now belongs to `to`, another handle of the same
   // terminal.
   static void Transfer(int from, int to);

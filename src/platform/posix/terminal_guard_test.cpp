@@ -1,0 +1,115 @@
+#include "platform/posix/terminal_guard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/posix/job_control.h"
+#include "platform/posix/output_buffer.h"
+
+namespace platform::posix {
+namespace {
+
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// A child whose fatal-signal handler waits to write the console out to a
+// pipe that nobody reads yet.
+struct EndingChild {
+  pid_t pid = -1;
+  int out = -1;  // the pipe's reading end
+  std::string console;  // what the child had to show
+};
+
+void StartEndingChild(EndingChild& c) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const int capacity = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  for (int i = 0; c.console.size() < static_cast<std::size_t>(3 * capacity); ++i) {
+    c.console += "line " + std::to_string(i) + "\r\n";
+  }
+  c.pid = ::fork();
+  ASSERT_GE(c.pid, 0);
+  if (c.pid == 0) {
+    ::setpgid(0, 0);  // a job of its own: a stop is not discarded
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    TerminalGuard::InstallSignalHandlers();
+    JobControl::Install();
+    OutputBuffer::Append(c.console.data(), c.console.size());
+    ::raise(SIGINT);  // its handler waits with the pipe full
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  c.out = out[0];
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int queued = 0;
+  while ((::ioctl(c.out, FIONREAD, &queued) != 0 || queued < capacity ||
+          ProcessState(c.pid) != 'S') &&
+         std::chrono::steady_clock::now() < give_up) {
+    ::usleep(1000);
+  }
+}
+
+// Reads what the child shows until it ends or stops (and is then killed);
+// `status` is how it ended or that it stopped.
+std::string ReadUntilEndOrStop(EndingChild& c, int* status) {
+  std::string shown;
+  bool open = true;
+  for (;;) {
+    pollfd p{c.out, POLLIN, 0};
+    if (open && ::poll(&p, 1, 10) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(c.out, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      open = n > 0;
+      continue;
+    }
+    if (::waitpid(c.pid, status, open ? WNOHANG | WUNTRACED : WUNTRACED) == c.pid) break;
+  }
+  if (WIFSTOPPED(*status)) {
+    ::kill(c.pid, SIGKILL);
+    ::waitpid(c.pid, nullptr, 0);
+  }
+  ::close(c.out);
+  return shown;
+}
+
+// Another signal while that write waits for its reader. A second fatal one
+// ends the program at once and writes nothing a second time; Ctrl-Z does not
+// stop it from inside the handler, the program goes on ending.
+TEST(TerminalGuardTest, ASignalWhileAFatalSignalsDeliveryWaits) {
+  for (const int second : {SIGTERM, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(second));
+    EndingChild c;
+    ASSERT_NO_FATAL_FAILURE(StartEndingChild(c));
+    ::kill(c.pid, second);
+    int status = 0;
+    const std::string shown = ReadUntilEndOrStop(c, &status);
+    EXPECT_FALSE(WIFSTOPPED(status));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_LE(shown.size(), c.console.size());
+    EXPECT_TRUE(c.console.compare(0, shown.size(), shown) == 0) << "written twice";
+    if (second == SIGTSTP) {
+      EXPECT_EQ(shown.size(), c.console.size()) << "delivery cut short";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::posix
