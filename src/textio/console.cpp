@@ -16,6 +16,12 @@ bool IsConsole(const platform::DeviceInfo& info) {
 
 }  // namespace
 
+bool FitsInRow(int used, int width, std::size_t text_size) {
+  if (used == 0) return true;
+  return text_size < kLongText && used <= width &&
+         text_size <= static_cast<std::size_t>(width - used);
+}
+
 Console::Console(platform::Platform& platform) : platform_(platform) {}
 
 Console::~Console() = default;
@@ -44,12 +50,7 @@ void Console::SetSink(std::unique_ptr<ConsoleSink> sink) {
 void Console::WriteLine(std::string_view text) {
   // Width check: a line that does not fit in the rest of the row starts on
   // a new one.
-  const int c = sink_->Column();
-  const int w = sink_->Width();
-  if (c != 1 && (text.size() >= kLongText || c - 1 > w ||
-                 static_cast<int>(text.size()) > w - (c - 1))) {
-    EndOfLine();
-  }
+  if (!FitsInRow(sink_->Column() - 1, sink_->Width(), text.size())) EndOfLine();
   WriteText(text);
   EndOfLine();
 }

@@ -25,6 +25,11 @@ class ConsoleSink {
 
 class Screen;
 
+// The width check of writing a line: whether a text fits in the rest of a
+// row `width` columns wide of which `used` are taken. An empty row takes any
+// text; a text of 256 bytes or more fits nowhere else.
+bool FitsInRow(int used, int width, std::size_t text_size);
+
 class Console {
  public:
   explicit Console(platform::Platform& platform);

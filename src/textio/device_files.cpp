@@ -14,8 +14,6 @@ namespace {
 
 using platform::Condition;
 
-constexpr std::size_t kLongText = 256;
-
 platform::Access AccessOf(Mode mode) {
   return mode == Mode::kInput ? platform::Access::kRead : platform::Access::kWrite;
 }
@@ -27,9 +25,7 @@ Operation OpeningOf(Mode mode) {
 }  // namespace
 
 bool NeedsLineEndFirst(int column, int width, std::size_t text_size) {
-  if (width == kUnlimitedWidth || column == 0) return false;
-  return text_size >= kLongText || column > width ||
-         static_cast<std::size_t>(width - column) < text_size;
+  return width != kUnlimitedWidth && !FitsInRow(column, width, text_size);
 }
 
 void DeviceFiles::Open(FileRecord& record, std::string_view name,
