@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -158,6 +159,21 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   int master = -1;
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, &cooked, &size) != 0) throw std::runtime_error("openpty");
+  auto type = [master](const std::string& keys) {
+    const ssize_t ignored = ::write(master, keys.data(), keys.size());
+    (void)ignored;
+  };
+  type(options.typed_ahead);
+  // Typed keys reach the terminal's input queue a moment after they are
+  // written; keys typed ahead of a program wait there before it starts.
+  for (int waited_ms = 0; waited_ms < kGiveUpSeconds * 1000; ++waited_ms) {
+    int queued = 0;
+    if (::ioctl(slave, FIONREAD, &queued) != 0 ||
+        static_cast<std::size_t>(queued) >= options.typed_ahead.size()) {
+      break;
+    }
+    ::usleep(1000);
+  }
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -166,11 +182,6 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
     if (options.in_child) options.in_child();
     ExecDrovalin(args);
   }
-  auto type = [master](const std::string& keys) {
-    const ssize_t ignored = ::write(master, keys.data(), keys.size());
-    (void)ignored;
-  };
-  type(options.typed_ahead);
   TerminalRunResult result;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
   int status = 0;
