@@ -29,10 +29,6 @@ class Program {
   // Runs the program once; the exit status, which is always 0.
   int Run();
 
-  // Lets tests replace the console's destination before Run.
-  textio::Console& console() { return console_; }
-  const SharedVariables& variables() const { return v_; }
-
  private:
   void MainSequence();
   void ErrorHandler();

@@ -1,8 +1,9 @@
 // The platform seam: the few operating-system services the program stands on,
 // in the shape the program expects of them (handles, block reads and writes, a
 // zero-byte write that cuts a file, device information, drive and directory,
-// the command tail, the key wait, the video display). Every host call of the program goes through
-// this interface; posix/ is the real host, fake/ an in-memory machine.
+// the command tail, the key wait, the video display). Every host call of the
+// program goes through this interface; posix/ is the real host, fake/ an
+// in-memory machine.
 //
 // Calls do not throw. A refused call answers with a Condition; the text-file
 // layer turns conditions into numbered failures in one table.

@@ -29,7 +29,6 @@ Console::~Console() = default;
 void Console::StartUp() {
   stdin_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdIn));
   stdout_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdOut));
-  if (sink_) return;
   platform::Display* display =
       stdout_console_ ? platform_.GetDisplay() : nullptr;
   if (display != nullptr) {
@@ -40,11 +39,6 @@ void Console::StartUp() {
   } else {
     sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
   }
-}
-
-void Console::SetSink(std::unique_ptr<ConsoleSink> sink) {
-  screen_ = nullptr;
-  sink_ = std::move(sink);
 }
 
 void Console::WriteLine(std::string_view text) {

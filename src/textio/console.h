@@ -57,9 +57,6 @@ class Console {
   // writes to the screen goes through it, so that it shares its cursor.
   Screen* screen() { return screen_; }
 
-  // Replaces the destination; for tests.
-  void SetSink(std::unique_ptr<ConsoleSink> sink);
-
  private:
   platform::Platform& platform_;
   std::unique_ptr<ConsoleSink> sink_;

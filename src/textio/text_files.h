@@ -47,7 +47,6 @@ class TextFiles {
   void DropCurrentFile() { current_ = nullptr; }
 
   bool IsOpen(int file_number) const { return Find(file_number) != nullptr; }
-  Console& console() { return console_; }
 
  private:
   FileRecord* Find(int file_number) const;

@@ -80,7 +80,6 @@ class FakePlatform : public Platform {
   void OnCall(Op op, int nth, std::function<void()> action);
 
   // --- What happened.
-  const std::vector<Call>& calls() const { return calls_; }
   std::vector<Call> CallsOf(Op op) const;
   int key_waits() const { return key_waits_; }
   bool terminated() const { return terminated_; }

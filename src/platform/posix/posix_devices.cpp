@@ -91,9 +91,7 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
   const int fd = OpenDeviceNode(node, access);
   // No node, or a terminal node when there is no controlling terminal.
   if (fd < 0) return errno == ENOENT ? Condition::kUnknownUnit : ConditionFromErrno(errno);
-  HandleState state;
-  state.character_device = true;
-  handles_[fd] = state;
+  handles_[fd] = HandleState{};
   *handle = fd;
   return Condition::kOk;
 }

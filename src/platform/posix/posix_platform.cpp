@@ -126,10 +126,7 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
           : OpenRetrying(path.c_str(), access == Access::kRead ? O_RDONLY : O_WRONLY);
   if (fd < 0) return ConditionFromErrno(errno, path);
   HandleState state;
-  if (::fstat(fd, &st) == 0) {
-    state.regular = S_ISREG(st.st_mode);
-    state.character_device = S_ISCHR(st.st_mode);
-  }
+  if (::fstat(fd, &st) == 0) state.regular = S_ISREG(st.st_mode);
   handles_[fd] = state;
   *handle = fd;
   return Condition::kOk;
@@ -142,7 +139,7 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                               kNewFileMode);
   if (fd < 0) return ConditionFromErrno(errno, path);
-  handles_[fd] = HandleState{true, false, false};
+  handles_[fd] = HandleState{true};
   *handle = fd;
   return Condition::kOk;
 }

@@ -58,7 +58,6 @@ class PosixPlatform : public Platform {
   // What the program keeps of a handle it opened.
   struct HandleState {
     bool regular = false;  // a regular file: reads never wait
-    bool character_device = false;
     bool raw = false;      // a terminal switched to raw mode
     dev_t terminal = 0;    // which terminal, when raw
   };
