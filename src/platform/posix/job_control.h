@@ -29,8 +29,13 @@ class JobControl {
   }
 
   // For a fatal signal's handler, which ends the program: the writes it
-  // makes are no safe points.
-  static void NoMoreStops() { ending_ = 1; }
+  // makes are no safe points. True for the first handler only, the one that
+  // delivers what is held.
+  static bool BeginEnding() {
+    const bool first = !ending_;
+    ending_ = 1;
+    return first;
+  }
 
   // How many times the program has continued after a stop.
   static int resumes() { return resumes_; }

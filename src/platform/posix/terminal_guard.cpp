@@ -58,15 +58,11 @@ void RestoreEverything() {
   }
 }
 
-volatile sig_atomic_t g_ending = 0;
-
 // A second fatal signal — the same one too — that comes while the first
 // one's deliveries wait for a reader that does not read ends the program at
 // once; what the first began is not written a second time.
 void OnFatalSignal(int signal_number) {
-  JobControl::NoMoreStops();
-  if (!g_ending) {
-    g_ending = 1;
+  if (JobControl::BeginEnding()) {
     DiskWriter::DeliverAllFromSignal();
     OutputBuffer::FlushFromSignal();
   }
