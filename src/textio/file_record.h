@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,7 @@ struct FileRecord {
   std::uint8_t column = 0;  // bytes of 20h and above since the last CR
   std::string full_name;
   // The host file, when the host could tell; never a character device.
-  bool identified = false;
-  platform::FileIdentity identity;
+  std::optional<platform::FileIdentity> identity;
 
   std::size_t buffer_size() const { return buffer.size(); }
   bool is_device_name() const { return device_code != 0; }

@@ -171,7 +171,6 @@ void TextFiles::Identify(FileRecord& record) {
       id.character_device) {
     return;
   }
-  record.identified = true;
   record.identity = id;
 }
 
@@ -181,8 +180,8 @@ bool TextFiles::SameHostFileOpen(const std::string& full_name) {
     return false;
   }
   for (const FileRecord& open : records_) {
-    if (open.identified && open.identity.device == id.device &&
-        open.identity.inode == id.inode) {
+    if (open.identity && open.identity->device == id.device &&
+        open.identity->inode == id.inode) {
       return true;
     }
   }

@@ -64,10 +64,8 @@ std::string CommandTailOf(int argc, const char* const* argv) {
 PosixPlatform::PosixPlatform(int argc, const char* const* argv)
     : command_tail_(CommandTailOf(argc, argv)) {}
 
-PosixPlatform::~PosixPlatform() {
-  DeliverEverything();
-  TerminalGuard::RestoreAll();
-}
+// Also when the program leaves by another way than its end.
+PosixPlatform::~PosixPlatform() { Terminate(0); }
 
 void PosixPlatform::Start() {
   // Writing to the console never kills the program, and a file that reaches
