@@ -1,9 +1,8 @@
 // 512-byte blocks to and from a real temporary file: through the disk reader
 // and writer, and, for comparison, one host call per block.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -40,12 +39,15 @@ void FillFile(const TempFile& file) {
 // emptied when it is made and closed when it goes.
 class HeldWrites {
  public:
-  explicit HeldWrites(const TempFile& file) : fd_(OpenEmpty(file)), writer_(fd_) {}
+  explicit HeldWrites(const TempFile& file)
+      : fd_(OpenEmpty(file)), writer_(fd_) {}
   ~HeldWrites() {
     writer_.Finish();
     ::close(fd_);
   }
-  void Write(const char* block, std::size_t* written) { writer_.Write(block, kBlock, written); }
+  void Write(const char* block, std::size_t* written) {
+    writer_.Write(block, kBlock, written);
+  }
 
  private:
   int fd_;
@@ -84,7 +86,8 @@ void BM_WriteBlocks(benchmark::State& state) {
     at += kBlock;
   }
   writes.reset();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * kBlock));
 }
 BENCHMARK(BM_WriteBlocks<HeldWrites>)->Name("BM_DiskWriterBlocks");
 BENCHMARK(BM_WriteBlocks<HostWrites>)->Name("BM_HostWriteBlocks");
@@ -94,7 +97,8 @@ BENCHMARK(BM_WriteBlocks<HostWrites>)->Name("BM_HostWriteBlocks");
 class AheadReads {
  public:
   explicit AheadReads(const TempFile& file)
-      : fd_(file.OpenForReading()), reader_(std::make_unique<platform::posix::DiskReader>(fd_)) {}
+      : fd_(file.OpenForReading()),
+        reader_(std::make_unique<platform::posix::DiskReader>(fd_)) {}
   ~AheadReads() { ::close(fd_); }
   std::size_t Read(char* block) {
     std::size_t got = 0;
@@ -139,7 +143,8 @@ void BM_ReadBlocks(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * kBlock));
 }
 BENCHMARK(BM_ReadBlocks<AheadReads>)->Name("BM_DiskReaderBlocks");
 BENCHMARK(BM_ReadBlocks<HostReads>)->Name("BM_HostReadBlocks");

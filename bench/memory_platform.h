@@ -28,11 +28,14 @@ class MemoryPlatform : public platform::Platform {
     if (*handle == kInput) position_ = 0;
     return platform::Condition::kOk;
   }
-  platform::Condition Create(const std::string&, platform::Handle* handle) override {
+  platform::Condition Create(const std::string&,
+                             platform::Handle* handle) override {
     *handle = kOutput;
     return platform::Condition::kOk;
   }
-  platform::Condition Close(platform::Handle) override { return platform::Condition::kOk; }
+  platform::Condition Close(platform::Handle) override {
+    return platform::Condition::kOk;
+  }
   platform::Condition Read(platform::Handle, char* data, std::size_t size,
                            std::size_t* got) override {
     *got = std::min(size, input_.size() - position_);
@@ -51,18 +54,20 @@ class MemoryPlatform : public platform::Platform {
     return platform::Condition::kOk;
   }
   // One input file and one output file: neither is ever the other.
-  platform::Condition Identify(const std::string&, platform::FileIdentity*) override {
+  platform::Condition Identify(const std::string&,
+                               platform::FileIdentity*) override {
     return platform::Condition::kFileNotFound;
   }
-  platform::Condition IdentifyHandle(platform::Handle, platform::FileIdentity*) override {
+  platform::Condition IdentifyHandle(platform::Handle,
+                                     platform::FileIdentity*) override {
     return platform::Condition::kUnknownReason;
   }
   platform::Condition OpenDevice(platform::DeviceUnit, platform::Access,
                                  platform::Handle*) override {
     return platform::Condition::kUnknownUnit;
   }
-  platform::Condition SetUpSerialPort(platform::Handle,
-                                      const platform::SerialSettings&) override {
+  platform::Condition SetUpSerialPort(
+      platform::Handle, const platform::SerialSettings&) override {
     return platform::Condition::kOk;
   }
   char CurrentDrive() override { return 'C'; }

@@ -99,11 +99,14 @@ void BM_FindLineEnds(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t from = 0;
     while (from < block.size()) {
-      from += textio::FindFirstOf(block.data() + from, block.size() - from, kStops) + 1;
+      from += textio::FindFirstOf(block.data() + from, block.size() - from,
+                                  kStops) +
+              1;
     }
     benchmark::DoNotOptimize(from);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * block.size()));
 }
 BENCHMARK(BM_FindLineEnds);
 

@@ -16,7 +16,8 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "drovalin-e2e-XXXXXX").string();
+  std::string pattern =
+      (fs::temp_directory_path() / "drovalin-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   path_ = pattern;
 }
@@ -26,7 +27,8 @@ TempDir::~TempDir() {
   // Read-only files and folders must not keep the folder alive.
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
   }
   fs::remove_all(path_, ignored);
 }
@@ -76,7 +78,8 @@ namespace {
 
 // Forks the program with standard input and output on the given ends.
 int Spawn(const std::string& dir, const std::vector<std::string>& args,
-          const RunOptions& options, const int in_pipe[2], const int out_pipe[2]) {
+          const RunOptions& options, const int in_pipe[2],
+          const int out_pipe[2]) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -121,15 +124,17 @@ RunResult Collect(int pid, int out_fd, bool read_out, std::string out) {
 
 }  // namespace
 
-RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
+RunResult RunDrovalin(const std::string& dir,
+                      const std::vector<std::string>& args,
                       const RunOptions& options) {
   int out_pipe[2];
   int in_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0)
+    throw std::runtime_error("pipe");
   const int pid = Spawn(dir, args, options, in_pipe, out_pipe);
   if (!options.stdin_bytes.empty()) {
-    const ssize_t ignored =
-        ::write(in_pipe[1], options.stdin_bytes.data(), options.stdin_bytes.size());
+    const ssize_t ignored = ::write(in_pipe[1], options.stdin_bytes.data(),
+                                    options.stdin_bytes.size());
     (void)ignored;
   }
   ::close(in_pipe[1]);
@@ -137,11 +142,13 @@ RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& ar
   return Collect(pid, out_pipe[0], !options.stdout_pipe_closed, "");
 }
 
-StartedRun StartDrovalin(const std::string& dir, const std::vector<std::string>& args,
+StartedRun StartDrovalin(const std::string& dir,
+                         const std::vector<std::string>& args,
                          const RunOptions& options) {
   int out_pipe[2];
   int in_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+  if (::pipe(out_pipe) != 0 || ::pipe(in_pipe) != 0)
+    throw std::runtime_error("pipe");
   StartedRun run;
   run.pid = Spawn(dir, args, options, in_pipe, out_pipe);
   ::close(in_pipe[1]);

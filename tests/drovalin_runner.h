@@ -36,9 +36,9 @@ struct RunResult {
 
 struct RunOptions {
   std::string stdin_bytes;
-  bool close_stdout = false;  // started with standard output closed
+  bool close_stdout = false;        // started with standard output closed
   bool stdout_pipe_closed = false;  // the reader of standard output is gone
-  long file_size_limit = -1;  // bytes, as ulimit -f would set it
+  long file_size_limit = -1;        // bytes, as ulimit -f would set it
   // Runs in the child just before the program starts.
   std::function<void()> in_child;
   // Runs in the test while the program runs, before its output is read.
@@ -49,7 +49,8 @@ struct RunOptions {
 [[noreturn]] void ExecDrovalin(const std::vector<std::string>& args);
 
 // Runs drovalin with `args` in `dir`, standard output to a pipe.
-RunResult RunDrovalin(const std::string& dir, const std::vector<std::string>& args,
+RunResult RunDrovalin(const std::string& dir,
+                      const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
 // A run started and left going, for a test that watches it while it runs:
@@ -58,7 +59,8 @@ struct StartedRun {
   int pid = -1;
   int out_fd = -1;  // the read end of standard output
 };
-StartedRun StartDrovalin(const std::string& dir, const std::vector<std::string>& args,
+StartedRun StartDrovalin(const std::string& dir,
+                         const std::vector<std::string>& args,
                          const RunOptions& options = {});
 // Reads the rest of standard output and waits for the end of the run.
 RunResult FinishDrovalin(StartedRun& run, std::string out_so_far = "");

@@ -1,7 +1,6 @@
 // The built program on real files, standard output redirected.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -49,26 +48,52 @@ TEST(EndToEndTest, Runs) {
        {"in.txt", "out.txt"},
        " H\r\nABC\r\nGHI\r\n",
        {{"in.txt", kReport}, {"OUT.TXT", "ABC\r\nGHI\r\n"}}},
-      {"one argument holding both names", {{"in.txt", kReport}},
-       {"in.txt out.txt"}, " H\r\nABC\r\nGHI\r\n",
+      {"one argument holding both names",
+       {{"in.txt", kReport}},
+       {"in.txt out.txt"},
+       " H\r\nABC\r\nGHI\r\n",
        {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
       {"folders and dots",
        {{"sub/in.txt", kReport}, {"out/", ""}},
        {"./sub/../sub/in.txt", "out\\x.txt"},
        " H\r\nABC\r\nGHI\r\n",
-       {{"sub/", ""}, {"sub/in.txt", kReport}, {"out/", ""}, {"out/x.txt", "ABC\r\nGHI\r\n"}}},
-      {"missing input", {}, {"in.txt", "out.txt"}, "\r\n", {{"out.txt", "\r\n"}}},
-      {"one name", {{"in.txt", "HEADER1\r\nL2\r\n"}}, {"in.txt"}, "HEAD\r\n",
+       {{"sub/", ""},
+        {"sub/in.txt", kReport},
+        {"out/", ""},
+        {"out/x.txt", "ABC\r\nGHI\r\n"}}},
+      {"missing input",
+       {},
+       {"in.txt", "out.txt"},
+       "\r\n",
+       {{"out.txt", "\r\n"}}},
+      {"one name",
+       {{"in.txt", "HEADER1\r\nL2\r\n"}},
+       {"in.txt"},
+       "HEAD\r\n",
        {{"in.txt", "HEADER1\r\nL2\r\n"}}},
-      {"same file twice", {{"in.txt", kReport}}, {"in.txt", "IN.TXT"}, " H\r\n",
+      {"same file twice",
+       {{"in.txt", kReport}},
+       {"in.txt", "IN.TXT"},
+       " H\r\n",
        {{"in.txt", kReport}}},
-      {"missing folder for the output", {{"in.txt", kReport}},
-       {"in.txt", "nodir/out.txt"}, " H\r\n", {{"in.txt", kReport}}},
-      {"a folder as the output", {{"in.txt", kReport}, {"dir/", ""}},
-       {"in.txt", "dir"}, " H\r\n", {{"in.txt", kReport}, {"dir/", ""}}},
-      {"a folder as the input", {{"dir/", ""}}, {"dir", "out.txt"}, "\r\n",
+      {"missing folder for the output",
+       {{"in.txt", kReport}},
+       {"in.txt", "nodir/out.txt"},
+       " H\r\n",
+       {{"in.txt", kReport}}},
+      {"a folder as the output",
+       {{"in.txt", kReport}, {"dir/", ""}},
+       {"in.txt", "dir"},
+       " H\r\n",
+       {{"in.txt", kReport}, {"dir/", ""}}},
+      {"a folder as the input",
+       {{"dir/", ""}},
+       {"dir", "out.txt"},
+       "\r\n",
        {{"dir/", ""}, {"out.txt", "\r\n"}}},
-      {"three names", {{"in.txt", kReport}}, {"in.txt", "out.txt", "third"},
+      {"three names",
+       {{"in.txt", kReport}},
+       {"in.txt", "out.txt", "third"},
        " H\r\nABC\r\nGHI\r\n",
        {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
   };
@@ -102,13 +127,15 @@ TEST(EndToEndTest, ReadOnlyOutputIsLeftAsItWas) {
 
 std::string BigReport(int lines) {
   std::string report = " HEADING\r\n";
-  for (int i = 0; i < lines; ++i) report += "BODY LINE " + std::to_string(100000 + i) + "xyz\r\n";
+  for (int i = 0; i < lines; ++i)
+    report += "BODY LINE " + std::to_string(100000 + i) + "xyz\r\n";
   return report;
 }
 
 std::string BigBody(int lines) {
   std::string body;
-  for (int i = 0; i + 1 < lines; ++i) body += "BODY LINE " + std::to_string(100000 + i) + "\r\n";
+  for (int i = 0; i + 1 < lines; ++i)
+    body += "BODY LINE " + std::to_string(100000 + i) + "\r\n";
   return body;
 }
 
@@ -149,7 +176,8 @@ TEST(EndToEndTest, FileSizeLimitIsAFullDisk) {
 TEST(EndToEndTest, LinesLongerThanAStringEndTheRunQuietly) {
   TempDir dir;
   const std::string longest(32767, 'L');
-  dir.Write("in.txt", "ABCDEF\r\n" + longest + "xyz\r\n" + longest + "\r\nEND\r\n");
+  dir.Write("in.txt",
+            "ABCDEF\r\n" + longest + "xyz\r\n" + longest + "\r\nEND\r\n");
   const RunResult r = RunDrovalin(dir.path(), {"in.txt", "out.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(dir.Read("out.txt"), "ABC\r\n");
@@ -160,8 +188,9 @@ TEST(EndToEndTest, LinesLongerThanAStringEndTheRunQuietly) {
 // folder need not fit the names the program can use.
 TEST(EndToEndTest, DemoReport) {
   TempDir dir;
-  std::ifstream sample(std::string(DROVALIN_SOURCE_DIR) + "/examples/report.txt",
-                       std::ios::binary);
+  std::ifstream sample(
+      std::string(DROVALIN_SOURCE_DIR) + "/examples/report.txt",
+      std::ios::binary);
   std::ostringstream bytes;
   bytes << sample.rdbuf();
   dir.Write("report.txt", bytes.str());

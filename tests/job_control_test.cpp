@@ -3,12 +3,11 @@
 // written out so far; when it continues it ends with the same file as a run
 // that was never stopped.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -27,13 +26,16 @@ std::size_t WrittenOut(std::size_t bytes) {
 
 std::size_t SizeOf(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size)
+                                        : 0;
 }
 
 // Disk space the file takes, space reserved beyond its end included.
 std::size_t AllocatedBytes(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_blocks) * 512 : 0;
+  return ::stat(path.c_str(), &st) == 0
+             ? static_cast<std::size_t>(st.st_blocks) * 512
+             : 0;
 }
 
 TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
@@ -53,7 +55,8 @@ TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
     // A process group of its own, as a shell's job: a stop is never
     // discarded as for an orphaned group. The console goes to a file.
     ::setpgid(0, 0);
-    const int console = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int console =
+        ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(console, 1);
     ::close(console);
   };
@@ -61,7 +64,8 @@ TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
   const std::string out_path = dir.path() + "/out.txt";
   int status = 0;
   while (SizeOf(out_path) == 0) {
-    ASSERT_EQ(::waitpid(run.pid, &status, WNOHANG), 0) << "ended before it got going";
+    ASSERT_EQ(::waitpid(run.pid, &status, WNOHANG), 0)
+        << "ended before it got going";
     ::usleep(500);
   }
   ::kill(run.pid, SIGTSTP);

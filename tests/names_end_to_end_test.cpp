@@ -1,6 +1,7 @@
 // The built program with names the rules refuse, device names, names of
 // host devices, links, deep folders and a full disk.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -8,8 +9,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -63,21 +62,43 @@ void RunCases(const std::vector<Case>& cases, const RunOptions& options = {}) {
 TEST(NamesEndToEndTest, RefusedNamesAndHostDevices) {
   RunCases({
       {"output name with a plus", {"in.txt", "a+b.txt"}, kOutputRefused, {}},
-      {"output name too long to fit", {"in.txt", "longfilename.txt"}, kOutputRefused, {}},
-      {"wildcard in the output name", {"in.txt", "out*.txt"}, kOutputRefused, {}},
+      {"output name too long to fit",
+       {"in.txt", "longfilename.txt"},
+       kOutputRefused,
+       {}},
+      {"wildcard in the output name",
+       {"in.txt", "out*.txt"},
+       kOutputRefused,
+       {}},
       {"dots only", {"in.txt", "..."}, kOutputRefused, {}},
-      {"refused input still creates the output", {"in+.txt", "out.txt"}, kInputRefused,
+      {"refused input still creates the output",
+       {"in+.txt", "out.txt"},
+       kInputRefused,
        {{"out.txt", kInputRefused}}},
-      {"a fitted name", {"in.txt", "abcdefghijkl"}, kShown, {{"abcdefgh.ijk", kBody}}},
+      {"a fitted name",
+       {"in.txt", "abcdefghijkl"},
+       kShown,
+       {{"abcdefgh.ijk", kBody}}},
       {"NUL", {"in.txt", "nul"}, kShown, {}},
-      {"NUL with an extension in a folder", {"in.txt", "SUB\\NUL.TXT"}, kShown, {}},
+      {"NUL with an extension in a folder",
+       {"in.txt", "SUB\\NUL.TXT"},
+       kShown,
+       {}},
       {"NUL in a missing folder", {"in.txt", "nodir\\nul"}, kOutputRefused, {}},
       {"the null device by its host name", {"in.txt", "/dev/null"}, kShown, {}},
-      {"the null device as input", {"/dev/null", "out.txt"}, "", {{"out.txt", ""}}},
+      {"the null device as input",
+       {"/dev/null", "out.txt"},
+       "",
+       {{"out.txt", ""}}},
       {"NUL as input", {"nul", "out.txt"}, "", {{"out.txt", ""}}},
       {"PIPE:", {"in.txt", "pipe:"}, kOutputRefused, {}},
-      {"a drive that is not there", {"in.txt", "d:\\out.txt"}, kOutputRefused, {}},
-      {"a drive with no current directory", {"d:in.txt", "out.txt"}, kInputRefused,
+      {"a drive that is not there",
+       {"in.txt", "d:\\out.txt"},
+       kOutputRefused,
+       {}},
+      {"a drive with no current directory",
+       {"d:in.txt", "out.txt"},
+       kInputRefused,
        {{"out.txt", kInputRefused}}},
   });
 }
@@ -88,16 +109,24 @@ TEST(NamesEndToEndTest, DevicesWithoutATerminal) {
   RunOptions options;
   options.in_child = [] { ::setsid(); };
   std::vector<Case> cases = {
-      {"KYBD:", {"kybd:", "out.txt"}, kInputRefused, {{"out.txt", kInputRefused}}},
+      {"KYBD:",
+       {"kybd:", "out.txt"},
+       kInputRefused,
+       {{"out.txt", kInputRefused}}},
       {"CONS:", {"in.txt", "cons:"}, kOutputRefused, {}},
       {"SCRN:", {"in.txt", "scrn:"}, kOutputRefused, {}},
       {"CON", {"in.txt", "con"}, kOutputRefused, {}},
-      {"CON as input", {"con.txt", "out.txt"}, kInputRefused, {{"out.txt", kInputRefused}}},
+      {"CON as input",
+       {"con.txt", "out.txt"},
+       kInputRefused,
+       {{"out.txt", kInputRefused}}},
   };
   struct stat st;
   if (::stat("/dev/lp0", &st) != 0) {
-    cases.push_back({"LPT1: with no printer", {"in.txt", "lpt1:"}, kOutputRefused, {}});
-    cases.push_back({"PRN with no printer", {"in.txt", "prn"}, kOutputRefused, {}});
+    cases.push_back(
+        {"LPT1: with no printer", {"in.txt", "lpt1:"}, kOutputRefused, {}});
+    cases.push_back(
+        {"PRN with no printer", {"in.txt", "prn"}, kOutputRefused, {}});
   }
   RunCases(cases, options);
 }
@@ -111,13 +140,21 @@ TEST(NamesEndToEndTest, AnotherNameOfTheInputIsNeverWritten) {
   };
   const std::vector<LinkCase> cases = {
       {"symbolic link", "in.txt", "link.txt",
-       [](const std::string& d) { fs::create_symlink("in.txt", d + "/link.txt"); }},
+       [](const std::string& d) {
+         fs::create_symlink("in.txt", d + "/link.txt");
+       }},
       {"hard link", "in.txt", "link.txt",
-       [](const std::string& d) { fs::create_hard_link(d + "/in.txt", d + "/link.txt"); }},
+       [](const std::string& d) {
+         fs::create_hard_link(d + "/in.txt", d + "/link.txt");
+       }},
       {"link to the folder", "in.txt", "alias/in.txt",
-       [](const std::string& d) { fs::create_directory_symlink(".", d + "/alias"); }},
+       [](const std::string& d) {
+         fs::create_directory_symlink(".", d + "/alias");
+       }},
       {"other separator", "sub\\in.txt", "sub/in.txt",
-       [](const std::string& d) { fs::rename(d + "/in.txt", d + "/sub/in.txt"); }},
+       [](const std::string& d) {
+         fs::rename(d + "/in.txt", d + "/sub/in.txt");
+       }},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +233,8 @@ class TerminalEndToEndTest : public ::testing::Test {
   }
   // Waits until the program has put the terminal in raw mode.
   void AwaitRawMode() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(20);
     termios now;
     while (std::chrono::steady_clock::now() < deadline) {
       ::tcgetattr(probe_, &now);
@@ -243,7 +281,8 @@ TEST_F(TerminalEndToEndTest, KeyboardReadsTypedLines) {
 
 std::string BigReport(int lines) {
   std::string report = " HEADING\r\n";
-  for (int i = 0; i < lines; ++i) report += "BODY LINE " + std::to_string(100000 + i) + "xyz\r\n";
+  for (int i = 0; i < lines; ++i)
+    report += "BODY LINE " + std::to_string(100000 + i) + "xyz\r\n";
   return report;
 }
 
@@ -253,7 +292,8 @@ TEST(FullDiskEndToEndTest, SmallFileSystemFillsUp) {
   const std::string small = dir.path() + "/small";
   ::mkdir(small.c_str(), 0755);
   if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "mounting a file system is not allowed here: " << std::strerror(errno);
+    GTEST_SKIP() << "mounting a file system is not allowed here: "
+                 << std::strerror(errno);
   }
   dir.Write("in.txt", BigReport(2000));
   const RunResult r = RunDrovalin(dir.path(), {"in.txt", "small/out.txt"});

@@ -3,13 +3,12 @@
 // input: in both, exactly what writing one 512-byte block per host call
 // leaves there.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +37,8 @@ std::vector<std::string> BodyLines(std::size_t count) {
   return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+std::string Joined(const std::vector<std::string>& lines, std::size_t from,
+                   std::size_t to) {
   std::string text;
   for (std::size_t i = from; i < to; ++i) text += lines[i];
   return text;
@@ -68,14 +68,17 @@ std::size_t FirstDifference(const std::string& a, const std::string& b) {
 // The bytes that 512-byte write-outs have handed over once `put` bytes went
 // into the buffer: a block goes out when a further byte arrives while it is
 // full.
-std::size_t WrittenOut(std::size_t put) { return put == 0 ? 0 : (put - 1) / kBlock * kBlock; }
+std::size_t WrittenOut(std::size_t put) {
+  return put == 0 ? 0 : (put - 1) / kBlock * kBlock;
+}
 
 // A tmpfs of `size_bytes` mounted on `path` for as long as the object lives.
 class SmallDisk {
  public:
   SmallDisk(const std::string& path, std::size_t size_bytes) : path_(path) {
     ::mkdir(path.c_str(), 0755);
-    const std::string options = "size=" + std::to_string(size_bytes) + ",mode=0755";
+    const std::string options =
+        "size=" + std::to_string(size_bytes) + ",mode=0755";
     mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
                        options.c_str()) == 0;
     if (!mounted_) error_ = std::strerror(errno);
@@ -100,7 +103,8 @@ class SmallDisk {
 // The disk fills before the first reservation, at the end of one, and in
 // the middle of the run of blocks after two.
 TEST(OutputFileTest, ADiskFillingMidRunEndsTheFileAndTheConsoleAsBlockByBlock) {
-  const std::vector<std::size_t> disk_sizes = {300 * 1024, 2048 * 1024, 2348 * 1024};
+  const std::vector<std::size_t> disk_sizes = {300 * 1024, 2048 * 1024,
+                                               2348 * 1024};
   const std::vector<std::string> lines = BodyLines(50000);  // about 3.4 MB
   const std::vector<std::string> trimmed = TrimmedLines(lines);
   for (const std::size_t disk_size : disk_sizes) {
@@ -108,7 +112,8 @@ TEST(OutputFileTest, ADiskFillingMidRunEndsTheFileAndTheConsoleAsBlockByBlock) {
     TempDir dir;
     dir.Write("in.txt", kHeading + Joined(lines, 0, lines.size()));
     SmallDisk disk(dir.path() + "/disk", disk_size);
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
+    if (!disk.mounted())
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
     const std::size_t room = disk.FreeBytes();
     ASSERT_EQ(room % kBlock, 0u);
 
@@ -121,7 +126,8 @@ TEST(OutputFileTest, ADiskFillingMidRunEndsTheFileAndTheConsoleAsBlockByBlock) {
     const std::string body = Joined(trimmed, 0, trimmed.size() - 1);
     ASSERT_GT(body.size(), room + kBlock);
     std::size_t failing = 0;
-    for (std::size_t put = 0; put + trimmed[failing].size() <= room + kBlock; ++failing) {
+    for (std::size_t put = 0; put + trimmed[failing].size() <= room + kBlock;
+         ++failing) {
       put += trimmed[failing].size();
     }
     const std::string file = dir.Read("disk/out.txt");
@@ -136,7 +142,8 @@ TEST(OutputFileTest, ADiskFillingMidRunEndsTheFileAndTheConsoleAsBlockByBlock) {
 // Standard output, read until it holds `size` bytes or nothing more comes
 // for a long while.
 void ReadOut(int fd, std::string& out, std::size_t size) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (out.size() < size && std::chrono::steady_clock::now() < give_up) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
@@ -149,7 +156,8 @@ void ReadOut(int fd, std::string& out, std::size_t size) {
 
 // The writing end of the input FIFO, once the program has opened it.
 int OpenFifoForWriting(const std::string& path) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int fd = -1;
   while (fd < 0 && std::chrono::steady_clock::now() < give_up) {
     fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
@@ -159,7 +167,8 @@ int OpenFifoForWriting(const std::string& path) {
 }
 
 void Feed(int fd, const std::string& bytes) {
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
 }
 
 // Reading from a FIFO, the program waits whenever the input runs dry. By
@@ -178,7 +187,8 @@ TEST(OutputFileTest, WhileTheProgramWaitsForInputTheFileHoldsEveryWriteOut) {
 
   std::string out;
   std::size_t fed = 0;
-  for (const std::size_t upto : {std::size_t{4}, std::size_t{40}, std::size_t{41}}) {
+  for (const std::size_t upto :
+       {std::size_t{4}, std::size_t{40}, std::size_t{41}}) {
     SCOPED_TRACE("input up to body line " + std::to_string(upto));
     Feed(fifo, (fed == 0 ? kHeading : "") + Joined(lines, fed, upto));
     fed = upto;
@@ -188,7 +198,8 @@ TEST(OutputFileTest, WhileTheProgramWaitsForInputTheFileHoldsEveryWriteOut) {
     EXPECT_EQ(out, shown);
     const std::size_t written_out = WrittenOut(shown.size() - kHeading.size());
     EXPECT_EQ(dir.Read("out.txt"),
-              written_out == 0 ? old_contents : shown.substr(kHeading.size(), written_out));
+              written_out == 0 ? old_contents
+                               : shown.substr(kHeading.size(), written_out));
   }
   Feed(fifo, Joined(lines, fed, lines.size()));
   ::close(fifo);
@@ -198,11 +209,11 @@ TEST(OutputFileTest, WhileTheProgramWaitsForInputTheFileHoldsEveryWriteOut) {
   EXPECT_EQ(dir.Read("out.txt"), Joined(trimmed, 0, trimmed.size() - 1));
 }
 
-
 // An output file that is standard output itself (a pipe): the reader gets
 // the console lines and the file's write-outs in the order the program made
 // them, each block after the lines shown before it.
-TEST(OutputFileTest, AnOutputThatIsStandardOutputGetsBlocksInOrderWithTheConsole) {
+TEST(OutputFileTest,
+     AnOutputThatIsStandardOutputGetsBlocksInOrderWithTheConsole) {
   const std::vector<std::string> lines = BodyLines(40);
   const std::vector<std::string> trimmed = TrimmedLines(lines);
   std::string expected = kHeading;

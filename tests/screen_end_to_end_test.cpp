@@ -2,11 +2,10 @@
 // emulator: the screen after the run, cell for cell, and the terminal left
 // usable however the run ends.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -26,7 +25,8 @@ std::string MoveTo(int row, int column) {
 // red, the cursor at (row, column).
 std::string OldScreen(int rows, int row, int column) {
   std::string bytes = "\x1b[41m";
-  for (int r = 1; r <= rows; ++r) bytes += MoveTo(r, 1) + "old " + std::to_string(r);
+  for (int r = 1; r <= rows; ++r)
+    bytes += MoveTo(r, 1) + "old " + std::to_string(r);
   return bytes + MoveTo(row, column);
 }
 
@@ -51,19 +51,26 @@ TEST(ScreenEndToEndTest, ScreenAfterTheRun) {
     bool stdin_redirected = false;
   };
   std::string many = " H\r\n";
-  for (int i = 1; i <= 30; ++i) many += "L" + std::to_string(100 + i) + "xyz\r\n";
+  for (int i = 1; i <= 30; ++i)
+    many += "L" + std::to_string(100 + i) + "xyz\r\n";
   many += "END\r\n";
   std::map<int, std::string> many_shown{{25, "old 25"}};
-  for (int row = 1; row <= 23; ++row) many_shown[row] = "L" + std::to_string(107 + row);
+  for (int row = 1; row <= 23; ++row)
+    many_shown[row] = "L" + std::to_string(107 + row);
   // Assumed on the bottom row, the window moves up once before the line and
   // once after it.
   std::map<int, std::string> unanswered_shown{{23, " H"}, {25, "old 25"}};
-  for (int row = 1; row <= 22; ++row) unanswered_shown[row] = "old " + std::to_string(row + 2);
+  for (int row = 1; row <= 22; ++row)
+    unanswered_shown[row] = "old " + std::to_string(row + 2);
 
   const std::vector<Case> cases = {
-      {"lines, wrap, tab and glyphs", 25, 80, "",
+      {"lines, wrap, tab and glyphs",
+       25,
+       80,
+       "",
        " ABC\r\n " + std::string(79, 'x') + "\r\n " + std::string(80, 'y') +
-           "\r\n A\tB\r\n \xb0\xb1\xb2\xdb\xc9\xcd\xbb\x01\x08\x1b\x7f\xe1\xff!\r\n"
+           "\r\n A\tB\r\n "
+           "\xb0\xb1\xb2\xdb\xc9\xcd\xbb\x01\x08\x1b\x7f\xe1\xff!\r\n"
            "BODYxyz\r\nEND\r\n",
        {{1, " ABC"},
         {2, " " + std::string(79, 'x')},
@@ -72,16 +79,31 @@ TEST(ScreenEndToEndTest, ScreenAfterTheRun) {
         {5, " A      B"},
         {6, " ░▒▓█╔═╗☺◘←⌂ß\u00a0!"},
         {7, "BODY"}},
-       8, 1},
-      {"start on the bottom row: the window scrolls, the bottom row stays", 25, 80,
-       OldScreen(25, 25, 1), many, many_shown, 24, 1},
-      {"a two-row screen blanks its one-row window", 2, 40, OldScreen(2, 1, 1),
-       " H\r\nABCDEF\r\nEND\r\n", {{2, "old 2"}}, 1, 1},
+       8,
+       1},
+      {"start on the bottom row: the window scrolls, the bottom row stays", 25,
+       80, OldScreen(25, 25, 1), many, many_shown, 24, 1},
+      {"a two-row screen blanks its one-row window",
+       2,
+       40,
+       OldScreen(2, 1, 1),
+       " H\r\nABCDEF\r\nEND\r\n",
+       {{2, "old 2"}},
+       1,
+       1},
       {"no answer: the start is column 1 of the bottom row", 25, 80,
        OldScreen(25, 5, 1), " H\r\nEND\r\n", unanswered_shown, 24, 1,
        /*answer=*/false},
-      {"standard input elsewhere: the answer still comes", 25, 80, MoveTo(3, 1),
-       " H\r\nEND\r\n", {{3, " H"}}, 4, 1, true, /*stdin_redirected=*/true},
+      {"standard input elsewhere: the answer still comes",
+       25,
+       80,
+       MoveTo(3, 1),
+       " H\r\nEND\r\n",
+       {{3, " H"}},
+       4,
+       1,
+       true,
+       /*stdin_redirected=*/true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +119,8 @@ TEST(ScreenEndToEndTest, ScreenAfterTheRun) {
         ::dup2(null_fd, 0);
       };
     }
-    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
     EXPECT_EQ(run.status, 0);
     for (int row = 1; row <= c.rows; ++row) {
       const auto it = c.shown.find(row);
@@ -124,7 +147,8 @@ TEST(ScreenEndToEndTest, ScrollingCostsLittle) {
   dir.Write("in.txt", report);
   Emulator terminal(25, 80);
   terminal.Feed(MoveTo(25, 1));
-  const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
+  const TerminalRunResult run =
+      RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
   EXPECT_LE(run.out.size(), static_cast<std::size_t>(kLines * (40 + 4) + 100));
   EXPECT_EQ(terminal.Row(23), std::string(40, 'a'));
   ExpectTerminalUsable(terminal, run);
@@ -135,10 +159,12 @@ TEST(ScreenEndToEndTest, NothingShownLeavesTheScreenAlone) {
   dir.Write("in.txt", "END\r\n");
   Emulator terminal(25, 80);
   terminal.Feed(OldScreen(25, 25, 7));
-  const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
+  const TerminalRunResult run =
+      RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "\x1b[6n");  // the cursor query, nothing else
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(terminal.Row(row), "old " + std::to_string(row));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(terminal.Row(row), "old " + std::to_string(row));
   EXPECT_EQ(terminal.CursorRow(), 25);
   EXPECT_EQ(terminal.CursorColumn(), 7);
   EXPECT_TRUE(run.modes_kept);
@@ -148,13 +174,16 @@ TEST(ScreenEndToEndTest, NothingShownLeavesTheScreenAlone) {
 // report, are not the program's: they stay for the shell to read.
 TEST(ScreenEndToEndTest, KeysTypedAheadAreLeftForTheShell) {
   for (const bool before_start : {true, false}) {
-    SCOPED_TRACE(before_start ? "typed before the start" : "typed right after the answer");
+    SCOPED_TRACE(before_start ? "typed before the start"
+                              : "typed right after the answer");
     TempDir dir;
     dir.Write("in.txt", " H\r\nEND\r\n");
     Emulator terminal(25, 80);
     TerminalRunOptions options;
-    (before_start ? options.typed_ahead : options.typed_after_answer) = "ls -l\r";
-    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    (before_start ? options.typed_ahead : options.typed_after_answer) =
+        "ls -l\r";
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.unread_input, "ls -l\n");
     EXPECT_TRUE(run.modes_kept);
@@ -185,7 +214,8 @@ TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {
         sent = true;
       }
     };
-    const TerminalRunResult run = RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
     ::close(writer);
     EXPECT_EQ(run.signal, signal_number);
     EXPECT_EQ(terminal.Row(22), " HEAD");

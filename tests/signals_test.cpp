@@ -3,13 +3,12 @@
 // holds, and Ctrl-Z stops it also while it waits for a reader of its
 // console.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -55,7 +54,8 @@ bool ReadUntil(int fd, std::string& out, std::size_t size) {
 void ReadToEnd(int fd, std::string& out) {
   char buffer[65536];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
 }
 
 // The next change of the child's state: it ended or stopped. false when it
@@ -74,9 +74,11 @@ bool WaitForEndOrStop(int pid, int* status) {
 
 char ProcessState(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(stat)),
+                   std::istreambuf_iterator<char>());
   const std::size_t end = text.rfind(')');
-  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+  return end == std::string::npos || end + 2 >= text.size() ? '?'
+                                                            : text[end + 2];
 }
 
 // Until the child sleeps in a write that nobody reads: it waits for a
@@ -104,18 +106,21 @@ TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
     const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     const std::string first = kHeading + Body(0, 3);
-    ASSERT_EQ(::write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    ASSERT_EQ(::write(writer, first.data(), first.size()),
+              static_cast<ssize_t>(first.size()));
     RunOptions options;
     options.in_child = [signal_number] {
       ::setpgid(0, 0);  // a job of its own: a stop is not discarded
-      ::signal(signal_number, SIG_IGN);  // as nohup, or a shell's background job
+      ::signal(signal_number,
+               SIG_IGN);  // as nohup, or a shell's background job
     };
     StartedRun run = StartDrovalin(dir.path(), {"in.txt", "out.txt"}, options);
     std::string out;
     ASSERT_TRUE(ReadUntil(run.out_fd, out, (kHeading + Trimmed(0, 2)).size()));
     ::kill(run.pid, signal_number);
     const std::string rest = Body(3, 2);
-    ASSERT_EQ(::write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ASSERT_EQ(::write(writer, rest.data(), rest.size()),
+              static_cast<ssize_t>(rest.size()));
     ::close(writer);
     int status = 0;
     ASSERT_TRUE(WaitForEndOrStop(run.pid, &status));
@@ -144,7 +149,8 @@ struct WaitingRun {
 constexpr int kLongRunLines = 40000;
 
 void StartWaitingRun(WaitingRun& w, bool console_to_null = false) {
-  if (!std::ifstream("/proc/self/syscall")) GTEST_SKIP() << "no /proc/<pid>/syscall here";
+  if (!std::ifstream("/proc/self/syscall"))
+    GTEST_SKIP() << "no /proc/<pid>/syscall here";
   w.dir.Write("in.txt", kHeading + Body(0, kLongRunLines));
   RunOptions options;
   options.in_child = [console_to_null] {
@@ -159,7 +165,8 @@ void StartWaitingRun(WaitingRun& w, bool console_to_null = false) {
 // with every block written out before it came.
 TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
   std::string reference;
-  for (const int signal_number : {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM}) {
+  for (const int signal_number :
+       {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM}) {
     SCOPED_TRACE(strsignal(signal_number));
     WaitingRun w;
     ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w));
@@ -174,7 +181,8 @@ TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
       reference = file;
       ASSERT_GT(reference.size(), 0u);
       ASSERT_EQ(reference.size() % 512, 0u);
-      ASSERT_TRUE(reference == Trimmed(0, kLongRunLines).substr(0, reference.size()));
+      ASSERT_TRUE(reference ==
+                  Trimmed(0, kLongRunLines).substr(0, reference.size()));
     }
     EXPECT_EQ(file.size(), reference.size());
     EXPECT_TRUE(file == reference);
@@ -193,7 +201,8 @@ TEST(SignalsTest, AStopArrivesWhileAWriteWaitsForItsReader) {
     int fifo = -1;
     if (to_fifo) {
       ASSERT_EQ(::mkfifo((w.dir.path() + "/out.txt").c_str(), 0600), 0);
-      fifo = ::open((w.dir.path() + "/out.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      fifo = ::open((w.dir.path() + "/out.txt").c_str(),
+                    O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       ASSERT_GE(fifo, 0);
     }
     ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w, /*console_to_null=*/to_fifo));

@@ -110,7 +110,8 @@ bool Emulator::DefaultColours(int row) const {
   for (int column = 1; column <= columns_; ++column) {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+    if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ||
+        !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
       return false;
     }
   }
@@ -146,7 +147,8 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   termios cooked;
   {
     int m, s;
-    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty");
     ::tcgetattr(s, &cooked);
     ::close(s);
     ::close(m);
@@ -158,7 +160,8 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   // the typed input can be read after it ended.
   int master = -1;
   int slave = -1;
-  if (::openpty(&master, &slave, nullptr, &cooked, &size) != 0) throw std::runtime_error("openpty");
+  if (::openpty(&master, &slave, nullptr, &cooked, &size) != 0)
+    throw std::runtime_error("openpty");
   auto type = [master](const std::string& keys) {
     const ssize_t ignored = ::write(master, keys.data(), keys.size());
     (void)ignored;
@@ -183,7 +186,8 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
     ExecDrovalin(args);
   }
   TerminalRunResult result;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(kGiveUpSeconds);
   int status = 0;
   bool ended = false;
   bool answered = false;
@@ -217,7 +221,8 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   termios after;
-  result.modes_kept = ::tcgetattr(master, &after) == 0 && SameModes(cooked, after);
+  result.modes_kept =
+      ::tcgetattr(master, &after) == 0 && SameModes(cooked, after);
   termios drain = after;
   drain.c_lflag &= static_cast<tcflag_t>(~ICANON);
   drain.c_cc[VMIN] = 0;

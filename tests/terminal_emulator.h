@@ -56,8 +56,8 @@ class Emulator {
 };
 
 struct TerminalRunOptions {
-  bool answer = true;  // the terminal answers the cursor query
-  std::string typed_ahead;   // keys typed before the program starts
+  bool answer = true;              // the terminal answers the cursor query
+  std::string typed_ahead;         // keys typed before the program starts
   std::string typed_after_answer;  // keys typed right after the answer
   // Runs in the child just before the program starts.
   std::function<void()> in_child;
@@ -69,7 +69,7 @@ struct TerminalRunResult {
   std::string out;  // every byte the program wrote to the terminal
   int status = -1;  // exit status, or -1 when the program died of a signal
   int signal = 0;
-  bool modes_kept = false;  // the terminal's modes were as at start afterwards
+  bool modes_kept = false;   // the terminal's modes were as at start afterwards
   std::string unread_input;  // typed keys left for the next program to read
 };
 

@@ -65,11 +65,13 @@ void Program::MainSequence() {
   }
   // 7.
   trap_.Do(At(7), [&] {
-    files_.Open(v_.FileNames[1], 1, textio::kNoRecordLength, textio::Mode::kInput);
+    files_.Open(v_.FileNames[1], 1, textio::kNoRecordLength,
+                textio::Mode::kInput);
   });
   // 8.
   trap_.Do(At(8), [&] {
-    files_.Open(v_.FileNames[2], 2, textio::kNoRecordLength, textio::Mode::kOutput);
+    files_.Open(v_.FileNames[2], 2, textio::kNoRecordLength,
+                textio::Mode::kOutput);
   });
   // 9.
   filter::HeaderPass(report);

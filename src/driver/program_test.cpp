@@ -46,8 +46,9 @@ TEST(ProgramTest, Runs) {
   const std::vector<Case> cases = {
       {"no tail", "", "AB\r\n", kUsage, std::nullopt},
       {"blanks only", " \t  \t", "AB\r\n", kUsage, std::nullopt},
-      {"heading and body", "in.txt out.txt", " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n",
-       " H\r\nABC\r\nGHI\r\n", "ABC\r\nGHI\r\n"},
+      {"heading and body", "in.txt out.txt",
+       " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n", " H\r\nABC\r\nGHI\r\n",
+       "ABC\r\nGHI\r\n"},
       {"extra blanks and a third name", "  in.txt\t\t out.txt  third",
        " H\r\nABCDEF\r\nGHIJKL\r\n", " H\r\nABC\r\n", "ABC\r\n"},
       {"empty input", "in.txt out.txt", "", "", ""},
@@ -56,7 +57,8 @@ TEST(ProgramTest, Runs) {
        " H\r\n", ""},
       {"three characters", "in.txt out.txt", "XYZ\r\nNEXT\r\n", "\r\n", "\r\n"},
       {"short line stops the pass", "in.txt out.txt",
-       "ABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n", "ABC\r\nAB\r\n", "ABC\r\nAB\r\n"},
+       "ABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n", "ABC\r\nAB\r\n",
+       "ABC\r\nAB\r\n"},
       {"tab is not a heading", "in.txt out.txt", "\tABCD\r\nEFGHIJ\r\nX\r\n",
        "\tA\r\nEFG\r\n", "\tA\r\nEFG\r\n"},
       {"empty line ends the heading", "in.txt out.txt",
@@ -66,7 +68,8 @@ TEST(ProgramTest, Runs) {
       {"last line ended by 1Ah", "in.txt out.txt", "ABCDEF\r\nGHIJKL\x1a",
        "ABC\r\n", "ABC\r\n"},
       {"missing input", "in.txt out.txt", std::nullopt, "\r\n", "\r\n"},
-      {"one name", "in.txt", "HEADER1\r\nL2\r\nL3\r\n", "HEAD\r\n", std::nullopt},
+      {"one name", "in.txt", "HEADER1\r\nL2\r\nL3\r\n", "HEAD\r\n",
+       std::nullopt},
       {"same file twice", "in.txt IN.TXT", "ABCDEF\r\nGHIJKL\r\n", "ABC\r\n",
        std::nullopt},
   };
@@ -132,7 +135,8 @@ TEST(ProgramTest, FullDiskMidRunEndsTheBodyAfterOneMoreRead) {
   platform::fake::FakePlatform fake;
   fake.SetCommandTail("in.txt out.txt");
   std::string input;
-  for (int i = 0; i < 200; ++i) input += "LINE" + std::to_string(1000 + i) + "...\r\n";
+  for (int i = 0; i < 200; ++i)
+    input += "LINE" + std::to_string(1000 + i) + "...\r\n";
   fake.AddFile(kIn, input);
   fake.SetDiskFree(700);
   const Outcome run = RunOn(fake);
@@ -140,7 +144,8 @@ TEST(ProgramTest, FullDiskMidRunEndsTheBodyAfterOneMoreRead) {
   // 1025th byte, in the 103rd line, comes up short; that line was shown,
   // nothing after it.
   std::string shown;
-  for (int i = 0; i < 103; ++i) shown += "LINE" + std::to_string(1000 + i) + "\r\n";
+  for (int i = 0; i < 103; ++i)
+    shown += "LINE" + std::to_string(1000 + i) + "\r\n";
   EXPECT_EQ(run.console, shown);
   EXPECT_EQ(run.output, shown.substr(0, 700));
 }
@@ -164,7 +169,8 @@ TEST(ProgramTest, UnhandledFailureReport) {
     fake.SetStdoutConsole(at_console);
     fake.AddFile(kIn, " H\r\nABCDEF\r\nGHIJKL\r\n");
     // The second read is the one of the heading pass's second line.
-    fake.OnCall(Op::kRead, 1, [] { throw InternalFailure{"String space corrupt"}; });
+    fake.OnCall(Op::kRead, 1,
+                [] { throw InternalFailure{"String space corrupt"}; });
     const Outcome run = RunOn(fake);
     std::string expected =
         "\r\nString space corrupt in line 0 of module DROVALIN at address "

@@ -26,7 +26,8 @@ void SplitCommandTail(float& count, NameArray& names, float& limit,
   // 3.
   float InWord = False;
   // 4.
-  trap.Do(At(4), [&] { CommandText = CopyCommandTail(platform.CommandTail()); });
+  trap.Do(At(4),
+          [&] { CommandText = CopyCommandTail(platform.CommandTail()); });
   // 5.
   const float length = static_cast<float>(Len(CommandText));
   // 6. The limit is copied when the loop starts; the test comes first.

@@ -17,14 +17,20 @@ TEST(StringsTest, Mid) {
     std::string result;
   };
   const std::vector<Case> cases = {
-      {"ABCDEF", 1, 3, "ABC"},   {"ABCDEF", 1, 0, ""},
-      {"ABCDEF", 1, 6, "ABCDEF"}, {"ABCDEF", 1, 99, "ABCDEF"},
-      {"ABCDEF", 2, 2, "BC"},    {"ABCDEF", 5, 9, "EF"},
-      {"ABCDEF", 7, 1, ""},      {"ABCDEF", 99, 0, ""},
-      {"", 1, 1, ""},            {"", 1, 0, ""},
+      {"ABCDEF", 1, 3, "ABC"},
+      {"ABCDEF", 1, 0, ""},
+      {"ABCDEF", 1, 6, "ABCDEF"},
+      {"ABCDEF", 1, 99, "ABCDEF"},
+      {"ABCDEF", 2, 2, "BC"},
+      {"ABCDEF", 5, 9, "EF"},
+      {"ABCDEF", 7, 1, ""},
+      {"ABCDEF", 99, 0, ""},
+      {"", 1, 1, ""},
+      {"", 1, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text + " " + std::to_string(c.start) + " " + std::to_string(c.length));
+    SCOPED_TRACE(c.text + " " + std::to_string(c.start) + " " +
+                 std::to_string(c.length));
     EXPECT_EQ(Mid(c.text, static_cast<std::int16_t>(c.start),
                   static_cast<std::int16_t>(c.length)),
               c.result);
@@ -57,7 +63,8 @@ TEST(StringsTest, ChrEqualConcat) {
   EXPECT_FALSE(Equal("a", "A"));
   EXPECT_TRUE(Equal("\xff", "\xff"));
   const std::string half(kMaxStringLength / 2, 'x');
-  EXPECT_EQ(Concat(half, half + "y").size(), static_cast<std::size_t>(kMaxStringLength));
+  EXPECT_EQ(Concat(half, half + "y").size(),
+            static_cast<std::size_t>(kMaxStringLength));
   EXPECT_EQ(ErrorOf([&] { Concat(half + "y", half + "y"); }),
             textio::kIllegalFunctionCall);
 }

@@ -30,19 +30,19 @@ enum class Condition {
   kFileNotFound,
   kPathNotFound,
   kNoFreeHandle,
-  kAccessDenied,       // read-only file, a directory, permission
+  kAccessDenied,  // read-only file, a directory, permission
   kSharingViolation,
   kLockViolation,
-  kDirectoryFull,      // a creation the directory cannot take
-  kUnknownReason,      // refused, and the host cannot tell why
+  kDirectoryFull,  // a creation the directory cannot take
+  kUnknownReason,  // refused, and the host cannot tell why
   // Hardware failures.
   kNotReady,
   kWriteProtected,
-  kUnknownUnit,        // the drive or device does not exist
+  kUnknownUnit,  // the drive or device does not exist
   kMediaUnrecognised,
   kWriteFault,
   kOutOfPaper,
-  kHardwareFailure,    // any other
+  kHardwareFailure,  // any other
 };
 
 enum class Access { kRead, kWrite };

@@ -13,7 +13,8 @@ namespace test_support {
 
 TempFile::TempFile(const std::string& contents) {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "drovalin-file-XXXXXX").string();
+      (std::filesystem::temp_directory_path() / "drovalin-file-XXXXXX")
+          .string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw std::runtime_error("mkstemp");
   ::close(fd);
@@ -23,9 +24,13 @@ TempFile::TempFile(const std::string& contents) {
 
 TempFile::~TempFile() { ::unlink(path_.c_str()); }
 
-int TempFile::OpenForReading() const { return ::open(path_.c_str(), O_RDONLY | O_CLOEXEC); }
+int TempFile::OpenForReading() const {
+  return ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+}
 
-int TempFile::OpenForWriting() const { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC); }
+int TempFile::OpenForWriting() const {
+  return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+}
 
 std::string TempFile::Contents() const {
   std::ifstream in(path_, std::ios::binary);

@@ -8,9 +8,11 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
-TempWorkingDirectoryTest::TempWorkingDirectoryTest(const std::string& work_folder)
+TempWorkingDirectoryTest::TempWorkingDirectoryTest(
+    const std::string& work_folder)
     : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "drovalin-host-XXXXXX").string();
+  std::string pattern =
+      (fs::temp_directory_path() / "drovalin-host-XXXXXX").string();
   root_ = ::mkdtemp(pattern.data());
   fs::create_directories(root_ + "/" + work_folder);
   fs::current_path(root_ + "/" + work_folder);

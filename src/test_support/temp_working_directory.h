@@ -12,7 +12,8 @@ namespace test_support {
 class TempWorkingDirectoryTest : public ::testing::Test {
  protected:
   // The working directory is `root()/work_folder`.
-  explicit TempWorkingDirectoryTest(const std::string& work_folder = "Work Folder");
+  explicit TempWorkingDirectoryTest(
+      const std::string& work_folder = "Work Folder");
   ~TempWorkingDirectoryTest() override;
 
   const std::string& root() const { return root_; }

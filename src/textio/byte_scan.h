@@ -44,7 +44,9 @@ struct ByteRange {
   unsigned char highest = 0;
   unsigned char also = 0;
 
-  constexpr bool Holds(unsigned char b) const { return b <= highest || b == also; }
+  constexpr bool Holds(unsigned char b) const {
+    return b <= highest || b == also;
+  }
 };
 
 namespace byte_scan_detail {
@@ -65,11 +67,12 @@ constexpr std::size_t kLane = 16;
 // lane. The last lane overlaps the one before rather than going byte by
 // byte; only a text shorter than a lane is looked at byte by byte.
 template <typename Bytes, typename Hits>
-inline std::size_t ByLanes(const char* data, std::size_t size, const Bytes& bytes,
-                           Hits hits) {
+inline std::size_t ByLanes(const char* data, std::size_t size,
+                           const Bytes& bytes, Hits hits) {
   if (size < kLane) return OneByOne(data, 0, size, bytes);
   auto mask_at = [&](std::size_t i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     return static_cast<unsigned>(_mm_movemask_epi8(hits(v)));
   };
   std::size_t i = 0;
@@ -98,8 +101,9 @@ inline std::size_t FindFirstOf(const char* data, std::size_t size,
   const __m128i b2 = _mm_set1_epi8(static_cast<char>(set[2]));
   const __m128i b3 = _mm_set1_epi8(static_cast<char>(set[3]));
   return byte_scan_detail::ByLanes(data, size, set, [&](__m128i v) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
-                        _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
   });
 #else
   return byte_scan_detail::OneByOne(data, 0, size, set);

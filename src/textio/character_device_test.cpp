@@ -24,10 +24,14 @@ TEST_F(CharacterDeviceTest, RefusedReadsAndWrites) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"read refused", Mode::kInput, Op::kRead, Condition::kUnknownReason, kDeviceIoError},
-      {"read not ready", Mode::kInput, Op::kRead, Condition::kNotReady, kDeviceTimeout},
-      {"write refused", Mode::kOutput, Op::kWrite, Condition::kAccessDenied, kDeviceIoError},
-      {"write fault", Mode::kOutput, Op::kWrite, Condition::kWriteFault, kDeviceFault},
+      {"read refused", Mode::kInput, Op::kRead, Condition::kUnknownReason,
+       kDeviceIoError},
+      {"read not ready", Mode::kInput, Op::kRead, Condition::kNotReady,
+       kDeviceTimeout},
+      {"write refused", Mode::kOutput, Op::kWrite, Condition::kAccessDenied,
+       kDeviceIoError},
+      {"write fault", Mode::kOutput, Op::kWrite, Condition::kWriteFault,
+       kDeviceFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +75,8 @@ TEST_F(CharacterDeviceTest, ClosingWritesNothingAndCutsNothing) {
   const std::size_t writes = fake_.CallsOf(Op::kWrite).size();
   files_.Close(2);
   EXPECT_EQ(fake_.CallsOf(Op::kWrite).size(), writes);
-  for (const auto& w : fake_.CallsOf(Op::kWrite)) EXPECT_EQ(w.size, 1u);  // no cut
+  for (const auto& w : fake_.CallsOf(Op::kWrite))
+    EXPECT_EQ(w.size, 1u);  // no cut
 }
 
 }  // namespace

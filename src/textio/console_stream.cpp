@@ -36,7 +36,8 @@ void ConsoleStream::Put(std::string_view bytes) {
   const char* p = run;
   const char* end = p + bytes.size();
   while (p < end) {
-    const std::size_t plain = FindFirstOf(p, static_cast<std::size_t>(end - p), look);
+    const std::size_t plain =
+        FindFirstOf(p, static_cast<std::size_t>(end - p), look);
     column_ += static_cast<int>(plain);
     p += plain;
     if (p == end) break;

@@ -12,7 +12,10 @@ class ConsoleStream : public ConsoleSink {
   // The bytes go to `handle`, standard output unless another is given.
   ConsoleStream(platform::Platform& platform, int width, bool drop_ff = false,
                 platform::Handle handle = platform::kStdOut)
-      : platform_(platform), width_(width), drop_ff_(drop_ff), handle_(handle) {}
+      : platform_(platform),
+        width_(width),
+        drop_ff_(drop_ff),
+        handle_(handle) {}
 
   void Put(std::string_view bytes) override;
   int Column() const override { return column_; }

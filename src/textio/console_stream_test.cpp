@@ -36,7 +36,9 @@ TEST(ConsoleStreamTest, ConsoleLineBytes) {
 TEST(ConsoleStreamTest, GraphicsModeDropsFFh) {
   platform::fake::FakePlatform fake;
   ConsoleStream stream(fake, 80, /*drop_ff=*/true);
-  stream.Put("A\xff" "B\r");
+  stream.Put(
+      "A\xff"
+      "B\r");
   EXPECT_EQ(fake.Stdout(), "AB\r\n");
 }
 
@@ -64,8 +66,8 @@ TEST(ConsoleTest, WidthCheckAddsAnEndOfLineOnlyAfterAPartialRow) {
   console.WriteText(std::string(70, 'a'));
   console.WriteLine(std::string(11, 'c'));  // does not fit
   console.WriteLine(std::string(300, 'd'));
-  EXPECT_EQ(fake.Stdout(), std::string(70, 'a') + std::string(10, 'b') + "\r\n" +
-                               std::string(70, 'a') + "\r\n" +
+  EXPECT_EQ(fake.Stdout(), std::string(70, 'a') + std::string(10, 'b') +
+                               "\r\n" + std::string(70, 'a') + "\r\n" +
                                std::string(11, 'c') + "\r\n" +
                                std::string(300, 'd') + "\r\n");
 }

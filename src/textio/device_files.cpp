@@ -15,11 +15,13 @@ namespace {
 using platform::Condition;
 
 platform::Access AccessOf(Mode mode) {
-  return mode == Mode::kInput ? platform::Access::kRead : platform::Access::kWrite;
+  return mode == Mode::kInput ? platform::Access::kRead
+                              : platform::Access::kWrite;
 }
 
 Operation OpeningOf(Mode mode) {
-  return mode == Mode::kInput ? Operation::kOpenForReading : Operation::kOpenForWriting;
+  return mode == Mode::kInput ? Operation::kOpenForReading
+                              : Operation::kOpenForWriting;
 }
 
 }  // namespace
@@ -52,8 +54,9 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
     }
   }
   // The host counterpart; the keyboard and the serial ports pass every byte.
-  RaiseIfRefused(OpeningOf(record.mode), Target::kCharacterDevice,
-                 platform_.OpenDevice(device.unit, AccessOf(record.mode), &record.handle));
+  RaiseIfRefused(
+      OpeningOf(record.mode), Target::kCharacterDevice,
+      platform_.OpenDevice(device.unit, AccessOf(record.mode), &record.handle));
   Condition c = Condition::kOk;
   if (device.code == kKeyboard) c = platform_.SetRawMode(record.handle);
   if (device.options == DeviceOptions::kSerial) {
@@ -64,7 +67,7 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
     RaiseIfRefused(Operation::kRawMode, Target::kCharacterDevice, c);
   }
   record.buffer.assign(kDeviceBlockSize, 0);
-  record.width = device.code == kScreen ? console_.Width()
+  record.width = device.code == kScreen                      ? console_.Width()
                  : device.options == DeviceOptions::kPrinter ? kPrinterWidth
                                                              : kUnlimitedWidth;
 }
@@ -77,7 +80,8 @@ void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
   const std::string_view line_end = DeviceOf(record.device_code).line_end;
   std::string bytes;
   // 1. The width check.
-  if (NeedsLineEndFirst(record.column, record.width, text.size())) bytes += line_end;
+  if (NeedsLineEndFirst(record.column, record.width, text.size()))
+    bytes += line_end;
   // 2, 3. The text and the device's end of line.
   bytes += text;
   bytes += line_end;
@@ -98,8 +102,9 @@ void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
     return;
   }
   std::size_t written = 0;
-  RaiseIfRefused(Operation::kWriteBlock, Target::kCharacterDevice,
-                 platform_.Write(record.handle, bytes.data(), bytes.size(), &written));
+  RaiseIfRefused(
+      Operation::kWriteBlock, Target::kCharacterDevice,
+      platform_.Write(record.handle, bytes.data(), bytes.size(), &written));
   if (written < bytes.size()) throw RuntimeError(kDeviceIoError);
 }
 

@@ -15,14 +15,25 @@ using test_support::ErrorOf;
 
 TEST(DeviceNameTest, WhichNamesAreDeviceNames) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"KYBD:", kKeyboard},     {"kybd:", kKeyboard},  {"Scrn:anything", kScreen},
-      {"CONS:", kConsoleDevice}, {"COM1:9600,N,8,1", kCom1}, {"com2:", kCom2},
-      {"LPT1:", kLpt1},         {"lpt2:bin", kLpt2},   {"LPT3: BIN ", kLpt3},
+      {"KYBD:", kKeyboard},
+      {"kybd:", kKeyboard},
+      {"Scrn:anything", kScreen},
+      {"CONS:", kConsoleDevice},
+      {"COM1:9600,N,8,1", kCom1},
+      {"com2:", kCom2},
+      {"LPT1:", kLpt1},
+      {"lpt2:bin", kLpt2},
+      {"LPT3: BIN ", kLpt3},
       {"PIPE:", kPipe},
       // File names.
-      {"KYBD", kFileName},      {"KYBD.TXT", kFileName}, {"C:KYBD:", kFileName},
-      {"KYBDX:", kFileName},    {"KYB:", kFileName},   {"COM3:", kFileName},
-      {"NUL:", kFileName},      {"", kFileName},
+      {"KYBD", kFileName},
+      {"KYBD.TXT", kFileName},
+      {"C:KYBD:", kFileName},
+      {"KYBDX:", kFileName},
+      {"KYB:", kFileName},
+      {"COM3:", kFileName},
+      {"NUL:", kFileName},
+      {"", kFileName},
   };
   for (const auto& [name, code] : cases) {
     SCOPED_TRACE(name);
@@ -38,13 +49,14 @@ TEST(DeviceNameTest, WidthCheck) {
     bool line_end_first;
   };
   const std::vector<Case> cases = {
-      {0, 80, 300, false},  // at the start of a line everything fits
+      {0, 80, 300, false},    // at the start of a line everything fits
       {10, 255, 300, false},  // no width limit
-      {10, 80, 70, false},  {10, 80, 71, true},  {81, 80, 0, true},
-      {1, 255 - 1, 256, true},
+      {10, 80, 70, false},   {10, 80, 71, true},
+      {81, 80, 0, true},     {1, 255 - 1, 256, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.column << " " << c.width << " " << c.text);
+    SCOPED_TRACE(testing::Message()
+                 << c.column << " " << c.width << " " << c.text);
     EXPECT_EQ(NeedsLineEndFirst(c.column, c.width, c.text), c.line_end_first);
   }
 }
@@ -52,9 +64,9 @@ TEST(DeviceNameTest, WidthCheck) {
 class DeviceFilesTest : public test_support::TextFilesTest {
  protected:
   void AddAllUnits() {
-    for (DeviceUnit unit : {DeviceUnit::kTerminal, DeviceUnit::kSerial1, DeviceUnit::kSerial2,
-                            DeviceUnit::kPrinter1, DeviceUnit::kPrinter2,
-                            DeviceUnit::kPrinter3}) {
+    for (DeviceUnit unit : {DeviceUnit::kTerminal, DeviceUnit::kSerial1,
+                            DeviceUnit::kSerial2, DeviceUnit::kPrinter1,
+                            DeviceUnit::kPrinter2, DeviceUnit::kPrinter3}) {
       fake_.AddDeviceUnit(unit, "");
     }
   }
@@ -71,20 +83,27 @@ TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"kybd:", Mode::kInput, 0},          {"KYBD:", Mode::kOutput, kBadFileMode},
-      {"SCRN:", Mode::kInput, kBadFileMode}, {"SCRN:", Mode::kOutput, 0},
-      {"CONS:", Mode::kInput, kBadFileMode}, {"CONS:", Mode::kOutput, 0},
-      {"LPT1:", Mode::kInput, kBadFileMode}, {"LPT2:", Mode::kOutput, 0},
+      {"kybd:", Mode::kInput, 0},
+      {"KYBD:", Mode::kOutput, kBadFileMode},
+      {"SCRN:", Mode::kInput, kBadFileMode},
+      {"SCRN:", Mode::kOutput, 0},
+      {"CONS:", Mode::kInput, kBadFileMode},
+      {"CONS:", Mode::kOutput, 0},
+      {"LPT1:", Mode::kInput, kBadFileMode},
+      {"LPT2:", Mode::kOutput, 0},
       {"PIPE:", Mode::kInput, kDeviceUnavailable},
       {"PIPE:", Mode::kOutput, kDeviceUnavailable},
       // Printers: nothing or BIN.
-      {"LPT1:BIN", Mode::kOutput, 0},      {"lpt3: bin  ", Mode::kOutput, 0},
+      {"LPT1:BIN", Mode::kOutput, 0},
+      {"lpt3: bin  ", Mode::kOutput, 0},
       {"LPT1:X", Mode::kOutput, kBadFileName},
       {"LPT1:BINX", Mode::kOutput, kBadFileName},
       {"LPT1:B IN", Mode::kOutput, kBadFileName},
       // Serial ports: speed, parity, data bits, stop bits.
-      {"COM1:9600,N,8,1", Mode::kInput, 0}, {"COM2:", Mode::kOutput, 0},
-      {"COM1:1200", Mode::kOutput, 0},     {"COM1: 300 , e , 7 ", Mode::kInput, 0},
+      {"COM1:9600,N,8,1", Mode::kInput, 0},
+      {"COM2:", Mode::kOutput, 0},
+      {"COM1:1200", Mode::kOutput, 0},
+      {"COM1: 300 , e , 7 ", Mode::kInput, 0},
       {"COM1:,,,2", Mode::kInput, 0},
       {"COM1:9601", Mode::kInput, kBadFileName},
       {"COM1:9600,X", Mode::kInput, kBadFileName},
@@ -157,8 +176,13 @@ TEST_F(DeviceFilesTest, LinesWrittenToEachDevice) {
     std::string delivered;
   };
   const std::vector<Case> cases = {
-      {"LPT1:", DeviceUnit::kPrinter1, "A\x1a" "B", "A\x1a" "B\r\n"},
-      {"LPT3:BIN", DeviceUnit::kPrinter3, std::string(300, 'p'), std::string(300, 'p') + "\r\n"},
+      {"LPT1:", DeviceUnit::kPrinter1,
+       "A\x1a"
+       "B",
+       "A\x1a"
+       "B\r\n"},
+      {"LPT3:BIN", DeviceUnit::kPrinter3, std::string(300, 'p'),
+       std::string(300, 'p') + "\r\n"},
       {"CONS:", DeviceUnit::kTerminal, "ABC", "ABC\r\n"},
       {"COM1:", DeviceUnit::kSerial1, "ABC", "ABC\r"},
       // The screen, on the terminal as a stream: its CR is a new line there.

@@ -13,22 +13,34 @@ constexpr std::size_t kNameLength = 4;
 constexpr std::size_t kColon = 4;
 
 constexpr std::array<Device, 9> kDevices = {{
-    {"KYBD", kKeyboard, true, false, "", DeviceOptions::kIgnored, DeviceUnit::kTerminal},
-    {"SCRN", kScreen, false, true, "\r", DeviceOptions::kIgnored, DeviceUnit::kTerminal},
-    {"CONS", kConsoleDevice, false, true, "\r\n", DeviceOptions::kIgnored, DeviceUnit::kTerminal},
-    {"COM1", kCom1, true, true, "\r", DeviceOptions::kSerial, DeviceUnit::kSerial1},
-    {"COM2", kCom2, true, true, "\r", DeviceOptions::kSerial, DeviceUnit::kSerial2},
-    {"LPT1", kLpt1, false, true, "\r\n", DeviceOptions::kPrinter, DeviceUnit::kPrinter1},
-    {"LPT2", kLpt2, false, true, "\r\n", DeviceOptions::kPrinter, DeviceUnit::kPrinter2},
-    {"LPT3", kLpt3, false, true, "\r\n", DeviceOptions::kPrinter, DeviceUnit::kPrinter3},
+    {"KYBD", kKeyboard, true, false, "", DeviceOptions::kIgnored,
+     DeviceUnit::kTerminal},
+    {"SCRN", kScreen, false, true, "\r", DeviceOptions::kIgnored,
+     DeviceUnit::kTerminal},
+    {"CONS", kConsoleDevice, false, true, "\r\n", DeviceOptions::kIgnored,
+     DeviceUnit::kTerminal},
+    {"COM1", kCom1, true, true, "\r", DeviceOptions::kSerial,
+     DeviceUnit::kSerial1},
+    {"COM2", kCom2, true, true, "\r", DeviceOptions::kSerial,
+     DeviceUnit::kSerial2},
+    {"LPT1", kLpt1, false, true, "\r\n", DeviceOptions::kPrinter,
+     DeviceUnit::kPrinter1},
+    {"LPT2", kLpt2, false, true, "\r\n", DeviceOptions::kPrinter,
+     DeviceUnit::kPrinter2},
+    {"LPT3", kLpt3, false, true, "\r\n", DeviceOptions::kPrinter,
+     DeviceUnit::kPrinter3},
     // Every use of PIPE: fails before its row is looked at further.
-    {"PIPE", kPipe, false, false, "", DeviceOptions::kIgnored, DeviceUnit::kTerminal},
+    {"PIPE", kPipe, false, false, "", DeviceOptions::kIgnored,
+     DeviceUnit::kTerminal},
 }};
 
-constexpr std::array<int, 14> kSpeeds = {75,   110,  150,   300,   600,   1200,  1800,
-                                         2400, 4800, 9600, 19200, 38400, 57600, 115200};
+constexpr std::array<int, 14> kSpeeds = {75,    110,   150,   300,   600,
+                                         1200,  1800,  2400,  4800,  9600,
+                                         19200, 38400, 57600, 115200};
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -47,8 +59,10 @@ std::string_view Trimmed(std::string_view text) {
 // A field of decimal digits and nothing else.
 std::optional<int> Number(std::string_view field) {
   int value = 0;
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  const auto [end, error] =
+      std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error != std::errc() || end != field.data() + field.size())
+    return std::nullopt;
   return value;
 }
 
@@ -95,9 +109,13 @@ int DeviceCodeOf(std::string_view name) {
   return kFileName;
 }
 
-const Device& DeviceOf(int code) { return kDevices[static_cast<std::size_t>(-code - 1)]; }
+const Device& DeviceOf(int code) {
+  return kDevices[static_cast<std::size_t>(-code - 1)];
+}
 
-std::string_view OptionText(std::string_view name) { return name.substr(kColon + 1); }
+std::string_view OptionText(std::string_view name) {
+  return name.substr(kColon + 1);
+}
 
 bool ValidPrinterOptions(std::string_view text) {
   text = Trimmed(text);
@@ -106,7 +124,8 @@ bool ValidPrinterOptions(std::string_view text) {
 
 std::optional<platform::SerialSettings> SerialOptions(std::string_view text) {
   using Setter = bool (*)(std::string_view, platform::SerialSettings&);
-  constexpr std::array<Setter, 4> kFields = {SetSpeed, SetParity, SetDataBits, SetStopBits};
+  constexpr std::array<Setter, 4> kFields = {SetSpeed, SetParity, SetDataBits,
+                                             SetStopBits};
   platform::SerialSettings settings;
   if (Trimmed(text).empty()) return settings;
   std::size_t field = 0;

@@ -13,13 +13,20 @@ namespace {
 int HardwareNumber(Target target, Condition condition) {
   switch (condition) {
     case Condition::kNotReady:
-      return target == Target::kCharacterDevice ? kDeviceTimeout : kDiskNotReady;
-    case Condition::kWriteProtected: return kPermissionDenied;
-    case Condition::kUnknownUnit: return kDeviceUnavailable;
-    case Condition::kMediaUnrecognised: return kDiskMediaError;
-    case Condition::kWriteFault: return kDeviceFault;
-    case Condition::kOutOfPaper: return kOutOfPaper;
-    default: return kDeviceIoError;
+      return target == Target::kCharacterDevice ? kDeviceTimeout
+                                                : kDiskNotReady;
+    case Condition::kWriteProtected:
+      return kPermissionDenied;
+    case Condition::kUnknownUnit:
+      return kDeviceUnavailable;
+    case Condition::kMediaUnrecognised:
+      return kDiskMediaError;
+    case Condition::kWriteFault:
+      return kDeviceFault;
+    case Condition::kOutOfPaper:
+      return kOutOfPaper;
+    default:
+      return kDeviceIoError;
   }
 }
 
@@ -39,24 +46,34 @@ int FailureNumber(Operation operation, Target target, Condition condition) {
   switch (operation) {
     case Operation::kOpenForReading:
       switch (condition) {
-        case Condition::kPathNotFound: return kPathNotFound;
-        case Condition::kAccessDenied: return kPathFileAccessError;
-        default: return kFileNotFound;  // no free handle too
+        case Condition::kPathNotFound:
+          return kPathNotFound;
+        case Condition::kAccessDenied:
+          return kPathFileAccessError;
+        default:
+          return kFileNotFound;  // no free handle too
       }
     case Operation::kOpenForWriting:
       // Only the creation's "not found" is 53: a file just created that
       // cannot be opened again is one of the unlisted refusals.
       switch (condition) {
-        case Condition::kPathNotFound: return kPathNotFound;
-        case Condition::kAccessDenied: return kPathFileAccessError;
-        default: return kTooManyFiles;  // no free handle, and the rest
+        case Condition::kPathNotFound:
+          return kPathNotFound;
+        case Condition::kAccessDenied:
+          return kPathFileAccessError;
+        default:
+          return kTooManyFiles;  // no free handle, and the rest
       }
     case Operation::kCreate:
       switch (condition) {
-        case Condition::kFileNotFound: return kFileNotFound;
-        case Condition::kPathNotFound: return kPathNotFound;
-        case Condition::kAccessDenied: return kPathFileAccessError;
-        default: return kTooManyFiles;  // full directory, no handle, unknown
+        case Condition::kFileNotFound:
+          return kFileNotFound;
+        case Condition::kPathNotFound:
+          return kPathNotFound;
+        case Condition::kAccessDenied:
+          return kPathFileAccessError;
+        default:
+          return kTooManyFiles;  // full directory, no handle, unknown
       }
     case Operation::kReadBlock:
     case Operation::kWriteBlock:

@@ -13,7 +13,7 @@ enum class Operation {
   kOpenForWriting,  // the existing file, write-only
   kCreate,
   kReadBlock,
-  kWriteBlock,      // also the zero-byte write that cuts
+  kWriteBlock,  // also the zero-byte write that cuts
   kClose,
   kRawMode,
 };

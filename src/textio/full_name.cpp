@@ -15,10 +15,13 @@ constexpr std::string_view kForbidden = "\"+,:;<=>[]|";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool IsForbidden(char c) {
-  return static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos;
+  return static_cast<unsigned char>(c) < 0x20 ||
+         kForbidden.find(c) != std::string_view::npos;
 }
 
 // Appends the characters after the drive and the directory, one at a time,
@@ -128,7 +131,8 @@ std::string FullName(platform::Platform& platform, const std::string& name) {
     prefix += name[pos++];
   } else {
     std::string directory;
-    if (platform.CurrentDirectory(drive, &directory) != platform::Condition::kOk) {
+    if (platform.CurrentDirectory(drive, &directory) !=
+        platform::Condition::kOk) {
       throw RuntimeError(kDeviceUnavailable);
     }
     prefix += '\\';

@@ -22,7 +22,8 @@ TEST_F(SameFileTest, AnotherNameOfAnOpenFileIsRefused) {
   fake_.AddLink("C:\\WORK\\SUB\\LINK", "C:\\WORK\\LINK.TXT");
   OpenInput("IN.TXT");
   const std::size_t opens = fake_.CallsOf(Op::kOpen).size();
-  for (const std::string name : {"LINK.TXT", "link.txt", "SUB\\..\\LINK.TXT", "SUB/LINK"}) {
+  for (const std::string name :
+       {"LINK.TXT", "link.txt", "SUB\\..\\LINK.TXT", "SUB/LINK"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ErrorOf([&] { OpenOutput(name); }), kFileAlreadyOpen);
     EXPECT_FALSE(files_.IsOpen(2));

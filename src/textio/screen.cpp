@@ -87,16 +87,34 @@ void Screen::Step(unsigned char byte) {
   }
   Access();
   switch (byte) {
-    case kTab: Tab(); break;
+    case kTab:
+      Tab();
+      break;
     case kLineFeed:
-    case kCarriageReturn: NextLine(); break;
-    case kHome: Home(); break;
-    case kClearWindow: ClearWindow(); break;
-    case kCursorRight: CursorRight(); break;
-    case kCursorLeft: CursorLeft(); break;
-    case kCursorUp: CursorUp(); break;
-    case kCursorDown: CursorDown(); break;
-    default: Glyph(byte); break;
+    case kCarriageReturn:
+      NextLine();
+      break;
+    case kHome:
+      Home();
+      break;
+    case kClearWindow:
+      ClearWindow();
+      break;
+    case kCursorRight:
+      CursorRight();
+      break;
+    case kCursorLeft:
+      CursorLeft();
+      break;
+    case kCursorUp:
+      CursorUp();
+      break;
+    case kCursorDown:
+      CursorDown();
+      break;
+    default:
+      Glyph(byte);
+      break;
   }
 }
 

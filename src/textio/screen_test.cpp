@@ -70,18 +70,28 @@ TEST(ScreenTest, ConsoleLines) {
   const std::string a80(80, 'a');
   const std::vector<Case> cases = {
       {"80 characters fill one row", {a80, "b"}, {a80, "b"}, {3, 1}},
-      {"81 characters wrap their last", {a80 + "a", "b"}, {a80, "a", "b"}, {4, 1}},
+      {"81 characters wrap their last",
+       {a80 + "a", "b"},
+       {a80, "a", "b"},
+       {4, 1}},
       {"an empty line", {"", "b"}, {"", "b"}, {3, 1}},
       {"tab after A, B", {"AB\tC"}, {"AB      C"}, {2, 1}},
       {"tab at column 1", {"\tC"}, {"        C"}, {2, 1}},
       {"tab at column 8", {"1234567\tC"}, {"1234567 C"}, {2, 1}},
       {"tab at column 9", {"12345678\tC"}, {"12345678        C"}, {2, 1}},
       {"tab in the pending wrap", {a80 + "\tC"}, {a80, "        C"}, {3, 1}},
-      {"tab up to the last column", {std::string(78, 'a') + "\tC"},
-       {std::string(78, 'a'), "C"}, {3, 1}},
-      {"backspace, escape, 1Ah are glyphs", {"A\bB\x1b\x1a"}, {"A\bB\x1b\x1a"}, {2, 1}},
-      {"other glyphs below 20h", {std::string("\x00\x01\x06\x0e\x1b\x7f\xff", 7)},
-       {std::string("\x00\x01\x06\x0e\x1b\x7f\xff", 7)}, {2, 1}},
+      {"tab up to the last column",
+       {std::string(78, 'a') + "\tC"},
+       {std::string(78, 'a'), "C"},
+       {3, 1}},
+      {"backspace, escape, 1Ah are glyphs",
+       {"A\bB\x1b\x1a"},
+       {"A\bB\x1b\x1a"},
+       {2, 1}},
+      {"other glyphs below 20h",
+       {std::string("\x00\x01\x06\x0e\x1b\x7f\xff", 7)},
+       {std::string("\x00\x01\x06\x0e\x1b\x7f\xff", 7)},
+       {2, 1}},
       {"a bell stores nothing", {"A\aB"}, {"AB"}, {2, 1}},
       {"0Ah is a next line", {"A\nB"}, {"A", "B"}, {3, 1}},
       {"0Dh is a next line", {"A\rB"}, {"A", "B"}, {3, 1}},
@@ -94,12 +104,14 @@ TEST(ScreenTest, ConsoleLines) {
     m.Lines(c.lines);
     for (int row = 1; row < 25; ++row) {
       const std::size_t i = static_cast<std::size_t>(row - 1);
-      EXPECT_EQ(m.display().Text(row), i < c.rows.size() ? c.rows[i] : "") << "row " << row;
+      EXPECT_EQ(m.display().Text(row), i < c.rows.size() ? c.rows[i] : "")
+          << "row " << row;
     }
     EXPECT_EQ(m.display().Text(25), "bottom");
     ExpectCursor(m, c.after);
     EXPECT_EQ(m.display().At(1, 1).attribute, 0x07);
-    for (const auto& s : m.display().scrolls()) EXPECT_EQ(s.rows, 0);  // clears only
+    for (const auto& s : m.display().scrolls())
+      EXPECT_EQ(s.rows, 0);  // clears only
   }
 }
 
@@ -180,14 +192,17 @@ TEST(ScreenTest, ManyLinesScrollTheWindowAndLeaveTheBottomRow) {
       EXPECT_EQ(s.rows, 1);
       EXPECT_EQ(s.attribute, 0x07);
     }
-    EXPECT_EQ(m.display().Text(c.start.rows), "old " + std::to_string(c.start.rows));
+    EXPECT_EQ(m.display().Text(c.start.rows),
+              "old " + std::to_string(c.start.rows));
     EXPECT_EQ(m.display().Text(bottom), "");
     if (bottom > 1) {
-      EXPECT_EQ(m.display().Text(bottom - 1), "line " + std::to_string(c.lines));
+      EXPECT_EQ(m.display().Text(bottom - 1),
+                "line " + std::to_string(c.lines));
     }
     for (int row = 1; row <= bottom; ++row) {
       for (int column = 1; column <= c.start.columns; ++column) {
-        ASSERT_EQ(m.display().At(row, column).attribute, 0x07) << row << "," << column;
+        ASSERT_EQ(m.display().At(row, column).attribute, 0x07)
+            << row << "," << column;
       }
     }
     ExpectCursor(m, {bottom, 1});
@@ -219,7 +234,8 @@ TEST(ScreenTest, WidthCheckFromTheStartColumn) {
     if (c.length > 0) {
       EXPECT_EQ(m.display().At(c.text_at.row, c.text_at.column).glyph, 'x');
       if (c.text_at.column > 1) {
-        EXPECT_EQ(m.display().At(c.text_at.row, c.text_at.column - 1).glyph, ' ');
+        EXPECT_EQ(m.display().At(c.text_at.row, c.text_at.column - 1).glyph,
+                  ' ');
       }
     }
     ExpectCursor(m, c.after);

@@ -31,8 +31,9 @@ constexpr std::size_t kGatherLimit = (kMaxString / kPiece + 1) * kPiece;
 bool ValidNumber(int n) { return n >= kMinFileNumber && n <= kMaxFileNumber; }
 
 Target TargetOf(const FileRecord& record) {
-  return record.character_device || record.is_device_name() ? Target::kCharacterDevice
-                                                            : Target::kDiskFile;
+  return record.character_device || record.is_device_name()
+             ? Target::kCharacterDevice
+             : Target::kDiskFile;
 }
 
 // The bytes that end the plain run of a line: a CR, a 00h and, in a disk
@@ -74,7 +75,8 @@ void TextFiles::Open(const std::string& name, int file_number,
   current_ = nullptr;
 }
 
-void TextFiles::OpenRecord(const std::string& name, int file_number, Mode mode) {
+void TextFiles::OpenRecord(const std::string& name, int file_number,
+                           Mode mode) {
   // 2. A device name goes to its device; any other name becomes its fully
   // qualified name, with no wildcard in its last component.
   FileRecord record;
@@ -136,8 +138,8 @@ void TextFiles::OpenForWriting(FileRecord& record) {
   }
   if (SameHostFileOpen(record.full_name)) throw RuntimeError(kFileAlreadyOpen);
   // 3. The existing file, write-only.
-  Condition c =
-      platform_.Open(record.full_name, platform::Access::kWrite, &record.handle);
+  Condition c = platform_.Open(record.full_name, platform::Access::kWrite,
+                               &record.handle);
   // 4. Not there: create it, close it, open it again.
   if (c == Condition::kFileNotFound) {
     platform::Handle created = -1;
@@ -176,7 +178,8 @@ void TextFiles::Identify(FileRecord& record) {
 
 bool TextFiles::SameHostFileOpen(const std::string& full_name) {
   platform::FileIdentity id;
-  if (platform_.Identify(full_name, &id) != Condition::kOk || id.character_device) {
+  if (platform_.Identify(full_name, &id) != Condition::kOk ||
+      id.character_device) {
     return false;
   }
   for (const FileRecord& open : records_) {
@@ -357,8 +360,9 @@ void TextFiles::WriteOut(FileRecord& record) {
   if (record.truncation_pending) {
     record.truncation_pending = false;
     std::size_t none = 0;
-    RaiseIfRefused(Operation::kWriteBlock, target,
-                   platform_.Write(record.handle, record.buffer.data(), 0, &none));
+    RaiseIfRefused(
+        Operation::kWriteBlock, target,
+        platform_.Write(record.handle, record.buffer.data(), 0, &none));
   }
   // 2. The bytes waiting.
   const std::size_t size = record.count;
@@ -366,9 +370,9 @@ void TextFiles::WriteOut(FileRecord& record) {
   if (size == 0) return;
   // 3, 4. One call; a refused block is lost.
   std::size_t written = 0;
-  RaiseIfRefused(Operation::kWriteBlock, target,
-                 platform_.Write(record.handle, record.buffer.data(), size,
-                                 &written));
+  RaiseIfRefused(
+      Operation::kWriteBlock, target,
+      platform_.Write(record.handle, record.buffer.data(), size, &written));
   // 5. A short write closes the file.
   if (written < size) {
     if (record.character_device && record.console_output &&

@@ -36,7 +36,9 @@ TEST_F(ReadingTest, LinesOfADiskFile) {
       {"AB\n\r\rCD", {"AB\n\r", "CD"}},
       {"AB\r\r\nCD", {"AB", "", "CD"}},
       {std::string("A\0B\r\n", 5), {"AB"}},
-      {"AB\x1a" "CD\r\n", {"AB"}},
+      {"AB\x1a"
+       "CD\r\n",
+       {"AB"}},
       {"AB\r\n\x1a\r\n", {"AB"}},
       {"\r\n", {""}},
       {"\n", {"\n"}},
@@ -156,7 +158,9 @@ TEST_F(OpeningTest, Refusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ErrorOf([&] { files_.Open(c.name, c.number, kNoRecordLength, c.mode); }),
+    EXPECT_EQ(ErrorOf([&] {
+                files_.Open(c.name, c.number, kNoRecordLength, c.mode);
+              }),
               c.error);
     EXPECT_FALSE(files_.IsOpen(c.number));
   }
@@ -226,7 +230,8 @@ TEST_F(WritingTest, LineBytesGoOutUnchangedWithCrLf) {
   WriteLine("");
   WriteLine(std::string("\x1a\r\n\0x", 5));
   files_.Close(2);
-  EXPECT_EQ(fake_.Contents(kOut), std::string("ABC\r\n\r\n\x1a\r\n\0x\r\n", 14));
+  EXPECT_EQ(fake_.Contents(kOut),
+            std::string("ABC\r\n\r\n\x1a\r\n\0x\r\n", 14));
 }
 
 // The file's bytes reach the host in writes of exactly 512 bytes, each made
@@ -251,7 +256,8 @@ TEST_F(WritingTest, WriteOutsInBlocksAfterOneCut) {
     WriteLine(std::string(c.total - 2, 'x'));
     std::vector<std::size_t> sizes;
     for (const auto& w : fake_.CallsOf(Op::kWrite)) sizes.push_back(w.size);
-    sizes.erase(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(before));
+    sizes.erase(sizes.begin(),
+                sizes.begin() + static_cast<std::ptrdiff_t>(before));
     EXPECT_EQ(sizes, c.writes_before_close);
     if (c.writes_before_close.empty()) {
       EXPECT_EQ(fake_.Contents(kOut), "old contents");
@@ -260,7 +266,8 @@ TEST_F(WritingTest, WriteOutsInBlocksAfterOneCut) {
     sizes.clear();
     for (const auto& w : fake_.CallsOf(Op::kWrite)) sizes.push_back(w.size);
     sizes.erase(sizes.begin(),
-                sizes.begin() + static_cast<std::ptrdiff_t>(before + c.writes_before_close.size()));
+                sizes.begin() + static_cast<std::ptrdiff_t>(
+                                    before + c.writes_before_close.size()));
     EXPECT_EQ(sizes, c.writes_at_close);
     EXPECT_EQ(fake_.Contents(kOut), std::string(c.total - 2, 'x') + "\r\n");
   }
@@ -316,7 +323,12 @@ TEST_F(WritingTest, SelectionRefusals) {
   EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(3); }), kBadFileNameOrNumber);
   EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(0); }), kBadFileNameOrNumber);
   // Closing what is not open does nothing, twice over.
-  EXPECT_EQ(ErrorOf([&] { files_.Close(7); files_.Close(2); files_.Close(2); }), 0);
+  EXPECT_EQ(ErrorOf([&] {
+              files_.Close(7);
+              files_.Close(2);
+              files_.Close(2);
+            }),
+            0);
 }
 
 TEST_F(WritingTest, WriteWithNoFileSelectedGoesToTheConsole) {
@@ -334,7 +346,9 @@ TEST_F(WritingTest, WriteWithNoFileSelectedGoesToTheConsole) {
 TEST_F(WritingTest, CharacterDeviceGetsEachStatementAndDrops1Ah) {
   fake_.AddCharacterDevice("C:\\WORK\\NUL", "");
   OpenOutput("NUL");
-  WriteLine("A\x1a" "B");
+  WriteLine(
+      "A\x1a"
+      "B");
   EXPECT_EQ(fake_.Contents("C:\\WORK\\NUL"), "AB\r\n");
   for (const auto& w : fake_.CallsOf(Op::kWrite)) EXPECT_EQ(w.size, 1u);
   files_.Close(2);

@@ -16,8 +16,8 @@ void FakeDisplay::SetCursor(int row, int column, std::uint16_t shape) {
 void FakeDisplay::Fill(int row, std::string_view text, std::uint8_t attribute) {
   for (int column = 1; column <= mode_.columns; ++column) {
     const std::size_t i = static_cast<std::size_t>(column - 1);
-    CellAt(row, column) =
-        Cell{static_cast<unsigned char>(i < text.size() ? text[i] : ' '), attribute};
+    CellAt(row, column) = Cell{
+        static_cast<unsigned char>(i < text.size() ? text[i] : ' '), attribute};
   }
 }
 
@@ -34,11 +34,13 @@ const FakeDisplay::Cell& FakeDisplay::At(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > mode_.columns) {
     throw std::out_of_range("cell outside the display");
   }
-  return cells_[static_cast<std::size_t>((row - 1) * mode_.columns + column - 1)];
+  return cells_[static_cast<std::size_t>((row - 1) * mode_.columns + column -
+                                         1)];
 }
 
 FakeDisplay::Cell& FakeDisplay::CellAt(int row, int column) {
-  return const_cast<Cell&>(static_cast<const FakeDisplay*>(this)->At(row, column));
+  return const_cast<Cell&>(
+      static_cast<const FakeDisplay*>(this)->At(row, column));
 }
 
 void FakeDisplay::CheckPage(int page) const {

@@ -51,7 +51,8 @@ class FakeDisplay : public Display {
   CursorState GetCursor(int page) override;
   void SetCursorPosition(int page, int row, int column) override;
   void SetCursorShape(std::uint16_t shape) override { cursor_.shape = shape; }
-  void ScrollUp(const Window& window, int rows, std::uint8_t attribute) override;
+  void ScrollUp(const Window& window, int rows,
+                std::uint8_t attribute) override;
   void Store(int page, int row, int column, std::string_view glyphs,
              std::uint8_t attribute) override;
   void Bell() override { ++bells_; }

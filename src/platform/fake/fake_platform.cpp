@@ -187,7 +187,7 @@ Condition FakePlatform::Close(Handle handle) {
   const Condition planned = Planned(Op::kClose);
   const bool known = handles_.erase(handle) != 0;
   const Condition result = planned != Condition::kOk ? planned
-                           : known ? Condition::kOk
+                           : known                   ? Condition::kOk
                                    : Condition::kUnknownReason;
   return Log(Op::kClose, handle, 0, 0, result);
 }
@@ -234,7 +234,8 @@ Condition FakePlatform::Write(Handle handle, const char* data,
   }
   File& f = files_[h->second.name];
   std::size_t room = size_bytes;
-  if (auto s = shortened_writes_.find(counts_[Op::kWrite]); s != shortened_writes_.end()) {
+  if (auto s = shortened_writes_.find(counts_[Op::kWrite]);
+      s != shortened_writes_.end()) {
     room -= std::min(room, s->second);
   }
   if (f.character_device) {
@@ -250,7 +251,8 @@ Condition FakePlatform::Write(Handle handle, const char* data,
   *written = std::min(room, disk_free_);
   disk_free_ -= *written;
   if (f.data.size() < pos + *written) f.data.resize(pos + *written);
-  std::copy_n(data, *written, f.data.begin() + static_cast<std::ptrdiff_t>(pos));
+  std::copy_n(data, *written,
+              f.data.begin() + static_cast<std::ptrdiff_t>(pos));
   pos += *written;
   return Log(Op::kWrite, handle, size_bytes, *written, Condition::kOk);
 }

@@ -20,7 +20,14 @@
 namespace platform::fake {
 
 enum class Op {
-  kOpen, kCreate, kClose, kRead, kWrite, kRawMode, kOpenDevice, kSerialSetUp
+  kOpen,
+  kCreate,
+  kClose,
+  kRead,
+  kWrite,
+  kRawMode,
+  kOpenDevice,
+  kSerialSetUp
 };
 
 struct Call {
@@ -42,8 +49,8 @@ class FakePlatform : public Platform {
                bool read_only = false);
   // A character device under a file name: reads deliver `input` a call at a
   // time, then nothing; writes are kept.
-  void AddCharacterDevice(const std::string& full_name, const std::string& input,
-                          bool console = false);
+  void AddCharacterDevice(const std::string& full_name,
+                          const std::string& input, bool console = false);
   // A second name of a file, as a host link would be; '\\' and '/' are the
   // same in the fake's names.
   void AddLink(const std::string& full_name, const std::string& target);

@@ -9,7 +9,8 @@
 
 namespace platform::posix {
 
-Condition ReadBlock(int fd, char* data, std::size_t size_bytes, std::size_t* got) {
+Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
+                    std::size_t* got) {
   *got = 0;
   for (;;) {
     const ssize_t n = ::read(fd, data, size_bytes);

@@ -12,7 +12,8 @@
 namespace platform::posix {
 
 // One read of up to size_bytes; *got is 0 at the end of the data.
-Condition ReadBlock(int fd, char* data, std::size_t size_bytes, std::size_t* got);
+Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
+                    std::size_t* got);
 
 // Writes size_bytes; when the disk is full (or the file-size limit reached)
 // *written stops short and the answer is still kOk.

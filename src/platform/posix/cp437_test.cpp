@@ -12,7 +12,10 @@ namespace {
 long Decode(std::string_view s) {
   if (s.empty()) return -1;
   const auto b0 = static_cast<unsigned char>(s[0]);
-  const std::size_t size = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : 0;
+  const std::size_t size = b0 < 0x80          ? 1
+                           : (b0 >> 5) == 0x6 ? 2
+                           : (b0 >> 4) == 0xE ? 3
+                                              : 0;
   if (size == 0 || s.size() != size) return -1;
   long c = size == 1 ? b0 : size == 2 ? (b0 & 0x1F) : (b0 & 0x0F);
   for (std::size_t i = 1; i < size; ++i) {
@@ -41,8 +44,8 @@ TEST(Cp437Test, EveryByteIsOneGlyphAndNoTwoShareOne) {
 
 TEST(Cp437Test, Glyphs) {
   const std::map<int, std::string> glyphs = {
-      {0x00, " "}, {0x01, "☺"}, {0x08, "◘"}, {0x1B, "←"}, {0x7F, "⌂"},
-      {0x80, "Ç"}, {0x9E, "₧"}, {0xB0, "░"}, {0xC9, "╔"}, {0xDB, "█"},
+      {0x00, " "}, {0x01, "☺"}, {0x08, "◘"}, {0x1B, "←"},      {0x7F, "⌂"},
+      {0x80, "Ç"}, {0x9E, "₧"}, {0xB0, "░"}, {0xC9, "╔"},      {0xDB, "█"},
       {0xE1, "ß"}, {0xE6, "µ"}, {0xFE, "■"}, {0xFF, "\u00a0"},
   };
   for (const auto& [byte, glyph] : glyphs) {

@@ -90,8 +90,8 @@ std::optional<TerminalPosition> AskCursorPosition(int timeout_ms) {
     // Keys typed ahead would come before the answer, and reading them would
     // take them from the shell they were typed for: then nothing is asked.
     int typed = 0;
-    if (::tcsetattr(tty, TCSANOW, &quiet) == 0 && ::ioctl(tty, FIONREAD, &typed) == 0 &&
-        typed == 0) {
+    if (::tcsetattr(tty, TCSANOW, &quiet) == 0 &&
+        ::ioctl(tty, FIONREAD, &typed) == 0 && typed == 0) {
       OutputBuffer::Append(kQuery, sizeof kQuery - 1);
       OutputBuffer::Flush();
       found = ReadReport(tty, timeout_ms);

@@ -8,7 +8,7 @@
 namespace platform::posix {
 
 struct TerminalPosition {
-  int row;     // counted from 1
+  int row;  // counted from 1
   int column;
 };
 

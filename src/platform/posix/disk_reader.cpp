@@ -7,7 +7,8 @@
 
 namespace platform::posix {
 
-Condition DiskReader::Read(char* data, std::size_t size_bytes, std::size_t* got) {
+Condition DiskReader::Read(char* data, std::size_t size_bytes,
+                           std::size_t* got) {
   *got = 0;
   while (*got < size_bytes) {
     if (next_ == end_) {

@@ -1,9 +1,8 @@
 #include "platform/posix/disk_reader.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,7 +20,8 @@ constexpr std::size_t kAhead = DiskReader::kAheadBytes;
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('A' + i % 23);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>('A' + i % 23);
   return bytes;
 }
 
@@ -51,12 +51,14 @@ TEST(DiskReaderTest, EveryReadGivesWhatOneHostReadWould) {
       const int host_fd = file.OpenForReading();
       const int fd = file.OpenForReading();
       DiskReader reader(fd);
-      const auto expected = Blocks(request, [&](char* d, std::size_t n, std::size_t* got) {
-        return ReadBlock(host_fd, d, n, got);
-      });
-      const auto blocks = Blocks(request, [&](char* d, std::size_t n, std::size_t* got) {
-        return reader.Read(d, n, got);
-      });
+      const auto expected =
+          Blocks(request, [&](char* d, std::size_t n, std::size_t* got) {
+            return ReadBlock(host_fd, d, n, got);
+          });
+      const auto blocks =
+          Blocks(request, [&](char* d, std::size_t n, std::size_t* got) {
+            return reader.Read(d, n, got);
+          });
       EXPECT_EQ(blocks, expected);
       ::close(fd);
       ::close(host_fd);

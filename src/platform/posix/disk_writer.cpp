@@ -43,7 +43,8 @@ void Unregister(DiskWriter* writer) {
 // it can be changed while the program runs.
 off_t FileSizeLimit() {
   rlimit limit;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+      limit.rlim_cur == RLIM_INFINITY ||
       limit.rlim_cur > static_cast<rlim_t>(std::numeric_limits<off_t>::max())) {
     return std::numeric_limits<off_t>::max();
   }
@@ -63,8 +64,8 @@ void ReleaseBeyondEnd(int fd, off_t claimed_end) {
   if (::fstat(fd, &st) != 0) return;
   (void)::ftruncate(fd, st.st_size);
   if (claimed_end > st.st_size) {
-    (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size,
-                      claimed_end - st.st_size);
+    (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                      st.st_size, claimed_end - st.st_size);
   }
 }
 
@@ -103,7 +104,8 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   Condition answer = Condition::kOk;
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
-  if (holding_ && size_bytes <= kHeldBytes && (Fits(size_bytes) || Reserve(size_bytes))) {
+  if (holding_ && size_bytes <= kHeldBytes &&
+      (Fits(size_bytes) || Reserve(size_bytes))) {
     if (held_size_ + size_bytes > kHeldBytes) {
       Deliver();
       if (Failed(&answer, written)) return answer;
@@ -241,10 +243,12 @@ void DiskWriter::DeliverAllFromSignal() {
     if (writer == nullptr) continue;
     if (!writer->delivering_ && writer->held_size_ > 0) {
       std::size_t written = 0;
-      WriteBlock(writer->fd_, writer->held_.get(), writer->held_size_, &written);
+      WriteBlock(writer->fd_, writer->held_.get(), writer->held_size_,
+                 &written);
       writer->held_size_ = 0;
     }
-    if (writer->claimed_end_ != 0) ReleaseBeyondEnd(writer->fd_, writer->claimed_end_);
+    if (writer->claimed_end_ != 0)
+      ReleaseBeyondEnd(writer->fd_, writer->claimed_end_);
   }
 }
 

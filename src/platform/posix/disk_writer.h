@@ -15,9 +15,9 @@
 // anything that may wait for someone, so that nobody finds the file behind
 // the program), at Finish (before the handle is closed) and from a fatal
 // signal's handler. Finish, a fatal signal and every wait (DeliverAll) also
-// give back the space reserved beyond the end of the file. A held write that the host still fails — a broken promise of
-// the file system, a hardware failure — is answered by the writer's next
-// call.
+// give back the space reserved beyond the end of the file. A held write that
+// the host still fails — a broken promise of the file system, a hardware
+// failure — is answered by the writer's next call.
 #ifndef DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
 #define DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
 
@@ -43,7 +43,8 @@ class DiskWriter {
 
   // Writes size_bytes at the file's position; *written < size_bytes with kOk
   // is a full disk.
-  Condition Write(const char* data, std::size_t size_bytes, std::size_t* written);
+  Condition Write(const char* data, std::size_t size_bytes,
+                  std::size_t* written);
   // The write of zero bytes: cuts the file at its position.
   Condition Cut();
   // Hands everything held to the host.
@@ -76,15 +77,15 @@ class DiskWriter {
   bool Failed(Condition* answer, std::size_t* written);
 
   int fd_;
-  bool holding_ = false;   // blocks may be held: the writer knows its position
-  bool reserving_;        // reservations hold here, and none was refused
-  off_t position_ = 0;     // where the next byte goes
-  off_t reserved_end_ = 0;   // held blocks end at or below this
+  bool holding_ = false;    // blocks may be held: the writer knows its position
+  bool reserving_;          // reservations hold here, and none was refused
+  off_t position_ = 0;      // where the next byte goes
+  off_t reserved_end_ = 0;  // held blocks end at or below this
   volatile off_t claimed_end_ = 0;  // every reservation asked for ends below
   std::unique_ptr<char[]> held_;
   volatile std::size_t held_size_ = 0;
   volatile sig_atomic_t delivering_ = 0;
-  bool came_short_ = false;  // a held write came up short
+  bool came_short_ = false;             // a held write came up short
   Condition refused_ = Condition::kOk;  // a held write was refused
 };
 

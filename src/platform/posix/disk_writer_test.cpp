@@ -1,10 +1,9 @@
 #include "platform/posix/disk_writer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -35,7 +34,8 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
-using WriteFn = std::function<Condition(const char*, std::size_t, std::size_t*)>;
+using WriteFn =
+    std::function<Condition(const char*, std::size_t, std::size_t*)>;
 
 // Writes up to `count` blocks; stops after the first that is not written whole.
 std::vector<Answer> WriteBlocks(std::size_t count, const WriteFn& write) {
@@ -63,10 +63,12 @@ TEST(DiskWriterTest, TheFileHoldsEveryBlockInOrder) {
     TempFile file;
     const int fd = file.OpenForWriting();
     DiskWriter writer(fd);
-    const auto answers = WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
-      return writer.Write(d, n, w);
-    });
-    EXPECT_EQ(answers, std::vector<Answer>(count, Answer{Condition::kOk, kBlock}));
+    const auto answers =
+        WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
+          return writer.Write(d, n, w);
+        });
+    EXPECT_EQ(answers,
+              std::vector<Answer>(count, Answer{Condition::kOk, kBlock}));
     EXPECT_EQ(writer.Finish(), Condition::kOk);
     EXPECT_EQ(file.Contents(), Blocks(count));
     ::close(fd);
@@ -136,14 +138,16 @@ bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
   ::setrlimit(RLIMIT_FSIZE, &r);
   const std::size_t count = limit / kBlock + 3;
   const int plain_fd = plain_file.OpenForWriting();
-  const auto expected = WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
-    return WriteBlock(plain_fd, d, n, w);
-  });
+  const auto expected =
+      WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
+        return WriteBlock(plain_fd, d, n, w);
+      });
   const int fd = held_file.OpenForWriting();
   DiskWriter writer(fd);
-  const auto answers = WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
-    return writer.Write(d, n, w);
-  });
+  const auto answers =
+      WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
+        return writer.Write(d, n, w);
+      });
   writer.Finish();
   return answers == expected && answers.size() == limit / kBlock + 1 &&
          answers.back().written == limit % kBlock;
@@ -153,13 +157,15 @@ bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
 // at the same byte as with one host call per block, and every block before
 // it is in the file.
 TEST(DiskWriterTest, AtTheFileSizeLimitTheSameBlockComesUpShort) {
-  const std::vector<std::size_t> limits = {0, 4608, 5000, DiskWriter::kReserveBytes + 700};
+  const std::vector<std::size_t> limits = {0, 4608, 5000,
+                                           DiskWriter::kReserveBytes + 700};
   for (const std::size_t limit : limits) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     TempFile held_file;
     TempFile plain_file;
-    EXPECT_EXIT(std::_Exit(SameAnswersUnderLimit(limit, held_file, plain_file) ? 0 : 1),
-                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        std::_Exit(SameAnswersUnderLimit(limit, held_file, plain_file) ? 0 : 1),
+        testing::ExitedWithCode(0), "");
     EXPECT_EQ(held_file.Contents(), plain_file.Contents());
     EXPECT_EQ(held_file.Contents().size(), limit);
   }

@@ -26,26 +26,38 @@ Condition ConditionFromErrno(int error, const std::string& host_path) {
                                        : Condition::kPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return Condition::kPathNotFound;
+    case ELOOP:
+      return Condition::kPathNotFound;
     case EACCES:
     case EPERM:
-    case EISDIR: return Condition::kAccessDenied;
+    case EISDIR:
+      return Condition::kAccessDenied;
     case EBUSY:
-    case ETXTBSY: return Condition::kSharingViolation;
+    case ETXTBSY:
+      return Condition::kSharingViolation;
     case EDEADLK:
-    case ENOLCK: return Condition::kLockViolation;
+    case ENOLCK:
+      return Condition::kLockViolation;
     case EMFILE:
-    case ENFILE: return Condition::kNoFreeHandle;
+    case ENFILE:
+      return Condition::kNoFreeHandle;
     case ENOSPC:  // only where no write is under way: a creation
     case EDQUOT:
-    case EMLINK: return Condition::kDirectoryFull;
-    case EROFS: return Condition::kWriteProtected;
+    case EMLINK:
+      return Condition::kDirectoryFull;
+    case EROFS:
+      return Condition::kWriteProtected;
     case ENXIO:
-    case ENODEV: return Condition::kUnknownUnit;
-    case ENOMEDIUM: return Condition::kNotReady;
-    case EMEDIUMTYPE: return Condition::kMediaUnrecognised;
-    case EIO: return Condition::kHardwareFailure;
-    default: return Condition::kUnknownReason;
+    case ENODEV:
+      return Condition::kUnknownUnit;
+    case ENOMEDIUM:
+      return Condition::kNotReady;
+    case EMEDIUMTYPE:
+      return Condition::kMediaUnrecognised;
+    case EIO:
+      return Condition::kHardwareFailure;
+    default:
+      return Condition::kUnknownReason;
   }
 }
 

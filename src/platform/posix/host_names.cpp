@@ -54,7 +54,8 @@ std::string MatchEntry(const std::string& dir, const std::string& component) {
 bool BeginsWith(const std::string& name, const std::string& prefix) {
   if (name.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (name[i] != prefix[i] && !(IsSeparator(name[i]) && IsSeparator(prefix[i]))) {
+    if (name[i] != prefix[i] &&
+        !(IsSeparator(name[i]) && IsSeparator(prefix[i]))) {
       return false;
     }
   }
@@ -109,7 +110,8 @@ HostNames::HostNames() {
   CurrentDirectory(&path);
   std::string host = host_cwd_;
   while (!path.empty()) {
-    anchors_.push_back(Anchor{std::string{kHostDrive, ':', '\\'} + path + '\\', host});
+    anchors_.push_back(
+        Anchor{std::string{kHostDrive, ':', '\\'} + path + '\\', host});
     const std::size_t cut = path.rfind('\\');
     path.erase(cut == std::string::npos ? 0 : cut);
     host.erase(host.rfind('/'));
@@ -138,7 +140,8 @@ Condition HostNames::ResolveNew(const std::string& full_name,
 
 Condition HostNames::Walk(const std::string& full_name, bool for_new,
                           std::string* host_path) const {
-  if (full_name.size() < 3 || full_name[1] != ':' || !IsSeparator(full_name[2])) {
+  if (full_name.size() < 3 || full_name[1] != ':' ||
+      !IsSeparator(full_name[2])) {
     return Condition::kPathNotFound;
   }
   if (full_name[0] != kHostDrive) return Condition::kUnknownUnit;
@@ -156,8 +159,10 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
     std::size_t end = pos;
     while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
     const std::string component = full_name.substr(pos, end - pos);
-    if (end == full_name.size()) return Last(dir, component, for_new, host_path);
-    const std::string entry = component.empty() ? "" : MatchEntry(dir, component);
+    if (end == full_name.size())
+      return Last(dir, component, for_new, host_path);
+    const std::string entry =
+        component.empty() ? "" : MatchEntry(dir, component);
     if (entry.empty() || !IsDirectory(Join(dir, entry))) {
       return Condition::kPathNotFound;
     }

@@ -1,9 +1,8 @@
 #include "platform/posix/host_names.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +43,8 @@ TEST_F(HostNamesTest, LetterCaseAndItsPreference) {
     for (const std::string& e : c.entries) Touch("case/" + e);
     HostNames names;
     std::string path;
-    EXPECT_EQ(names.Resolve(Full(names, "CASE\\FILE.TXT"), &path), Condition::kOk);
+    EXPECT_EQ(names.Resolve(Full(names, "CASE\\FILE.TXT"), &path),
+              Condition::kOk);
     EXPECT_EQ(path, Here("case/" + c.wins));
     fs::remove_all("case");
   }
@@ -55,15 +55,22 @@ TEST_F(HostNamesTest, FoldersFilesAndNewFiles) {
   Touch("plain");
   HostNames names;
   std::string path;
-  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR/IN.TXT"), &path), Condition::kOk);
+  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR/IN.TXT"), &path),
+            Condition::kOk);
   EXPECT_EQ(path, Here("Sub Dir/In.Txt"));
-  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR\\NONE"), &path), Condition::kFileNotFound);
-  EXPECT_EQ(names.Resolve(Full(names, "NODIR\\IN.TXT"), &path), Condition::kPathNotFound);
-  EXPECT_EQ(names.Resolve(Full(names, "PLAIN\\X"), &path), Condition::kPathNotFound);
-  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR\\\\IN.TXT"), &path), Condition::kPathNotFound);
-  EXPECT_EQ(names.ResolveNew(Full(names, "SUB DIR\\NEW.TXT"), &path), Condition::kOk);
+  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR\\NONE"), &path),
+            Condition::kFileNotFound);
+  EXPECT_EQ(names.Resolve(Full(names, "NODIR\\IN.TXT"), &path),
+            Condition::kPathNotFound);
+  EXPECT_EQ(names.Resolve(Full(names, "PLAIN\\X"), &path),
+            Condition::kPathNotFound);
+  EXPECT_EQ(names.Resolve(Full(names, "SUB DIR\\\\IN.TXT"), &path),
+            Condition::kPathNotFound);
+  EXPECT_EQ(names.ResolveNew(Full(names, "SUB DIR\\NEW.TXT"), &path),
+            Condition::kOk);
   EXPECT_EQ(path, Here("Sub Dir/new.txt"));
-  EXPECT_EQ(names.ResolveNew(Full(names, "NODIR\\NEW.TXT"), &path), Condition::kPathNotFound);
+  EXPECT_EQ(names.ResolveNew(Full(names, "NODIR\\NEW.TXT"), &path),
+            Condition::kPathNotFound);
   // A name that ends with a separator names the folder.
   EXPECT_EQ(names.Resolve(Full(names, "SUB DIR\\"), &path), Condition::kOk);
   EXPECT_EQ(path, Here("Sub Dir"));
@@ -115,13 +122,16 @@ TEST_F(HostNamesTest, ReservedNamesAreDevicesInAnyFolder) {
     EXPECT_EQ(names.ResolveNew(Full(names, name), &path), Condition::kOk);
     EXPECT_EQ(path, "/dev/null");
   }
-  EXPECT_EQ(names.Resolve(Full(names, "NODIR\\NUL"), &path), Condition::kPathNotFound);
+  EXPECT_EQ(names.Resolve(Full(names, "NODIR\\NUL"), &path),
+            Condition::kPathNotFound);
   EXPECT_EQ(names.Resolve(Full(names, "NULLITY"), &path), Condition::kOk);
   EXPECT_EQ(path, Here("nullity"));
   // A printer or serial port node this machine lacks is a unit that is not
   // there, and no file of that name is ever made.
-  for (const auto& [name, node] : {std::pair{"LPT1", "/dev/lp0"}, {"PRN.TXT", "/dev/lp0"},
-                                   {"LPT3", "/dev/lp2"}, {"AUX", "/dev/ttyS0"},
+  for (const auto& [name, node] : {std::pair{"LPT1", "/dev/lp0"},
+                                   {"PRN.TXT", "/dev/lp0"},
+                                   {"LPT3", "/dev/lp2"},
+                                   {"AUX", "/dev/ttyS0"},
                                    {"COM4", "/dev/ttyS3"}}) {
     SCOPED_TRACE(name);
     struct stat st;
@@ -136,9 +146,12 @@ TEST_F(HostNamesTest, ReservedNamesAreDevicesInAnyFolder) {
 
 TEST_F(HostNamesTest, MissingEntryIsAMissingFolderOrFile) {
   Touch("here");
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("missing")), Condition::kFileNotFound);
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("nodir/missing")), Condition::kPathNotFound);
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("here/missing")), Condition::kPathNotFound);
+  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("missing")),
+            Condition::kFileNotFound);
+  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("nodir/missing")),
+            Condition::kPathNotFound);
+  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("here/missing")),
+            Condition::kPathNotFound);
 }
 
 }  // namespace

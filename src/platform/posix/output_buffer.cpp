@@ -38,7 +38,8 @@ void WriteAll(const char* data, std::size_t size) {
     } else if (n == 0 || errno != EINTR) {
       return;  // dropped
     }
-    if (size > 0 && JobControl::StopPending() && !::isatty(kStdOut)) JobControl::SafePoint();
+    if (size > 0 && JobControl::StopPending() && !::isatty(kStdOut))
+      JobControl::SafePoint();
   }
 }
 

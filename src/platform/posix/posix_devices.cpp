@@ -18,25 +18,40 @@ namespace {
 
 FileIdentity IdentityOf(const struct stat& st) {
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                      static_cast<std::uint64_t>(st.st_ino), S_ISCHR(st.st_mode)};
+                      static_cast<std::uint64_t>(st.st_ino),
+                      S_ISCHR(st.st_mode)};
 }
 
 speed_t SpeedOf(int bits_per_second) {
   switch (bits_per_second) {
-    case 75: return B75;
-    case 110: return B110;
-    case 150: return B150;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B9600;
+    case 75:
+      return B75;
+    case 110:
+      return B110;
+    case 150:
+      return B150;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 1800:
+      return B1800;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B9600;
   }
 }
 
@@ -53,13 +68,22 @@ termios RawModeOf(termios mode) {
 void ApplySerial(const SerialSettings& s, termios* mode) {
   ::cfsetispeed(mode, SpeedOf(s.speed));
   ::cfsetospeed(mode, SpeedOf(s.speed));
-  mode->c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  mode->c_cflag &=
+      ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
   mode->c_cflag |= CLOCAL | CREAD;
   switch (s.data_bits) {
-    case 5: mode->c_cflag |= CS5; break;
-    case 6: mode->c_cflag |= CS6; break;
-    case 7: mode->c_cflag |= CS7; break;
-    default: mode->c_cflag |= CS8; break;
+    case 5:
+      mode->c_cflag |= CS5;
+      break;
+    case 6:
+      mode->c_cflag |= CS6;
+      break;
+    case 7:
+      mode->c_cflag |= CS7;
+      break;
+    default:
+      mode->c_cflag |= CS8;
+      break;
   }
   if (s.parity != 'N') mode->c_cflag |= PARENB;
   if (s.parity == 'O' || s.parity == 'M') mode->c_cflag |= PARODD;
@@ -73,7 +97,8 @@ Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
   std::string path;
   struct stat st;
-  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
+    return c;
   *identity = IdentityOf(st);
   return Condition::kOk;
 }
@@ -90,7 +115,9 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
   const char* node = DeviceUnitNode(unit);
   const int fd = OpenDeviceNode(node, access);
   // No node, or a terminal node when there is no controlling terminal.
-  if (fd < 0) return errno == ENOENT ? Condition::kUnknownUnit : ConditionFromErrno(errno);
+  if (fd < 0)
+    return errno == ENOENT ? Condition::kUnknownUnit
+                           : ConditionFromErrno(errno);
   handles_[fd] = HandleState{};
   *handle = fd;
   return Condition::kOk;
@@ -105,7 +132,8 @@ Condition PosixPlatform::SetUpSerialPort(Handle handle,
   return EnterRawMode(handle, &settings);
 }
 
-Condition PosixPlatform::EnterRawMode(Handle handle, const SerialSettings* serial) {
+Condition PosixPlatform::EnterRawMode(Handle handle,
+                                      const SerialSettings* serial) {
   HandleState* state = State(handle);
   if (state == nullptr) return Condition::kUnknownReason;
   // Raw mode means nothing to a device that is not a terminal (the null
@@ -121,7 +149,8 @@ Condition PosixPlatform::EnterRawMode(Handle handle, const SerialSettings* seria
   for (const auto& [other, s] : handles_) {
     if (other != handle && s.raw && s.terminal == st.st_rdev) held = true;
   }
-  if (!held && !TerminalGuard::Save(handle, mode)) return Condition::kNoFreeHandle;
+  if (!held && !TerminalGuard::Save(handle, mode))
+    return Condition::kNoFreeHandle;
   termios raw = RawModeOf(mode);
   if (serial != nullptr) ApplySerial(*serial, &raw);
   if (::tcsetattr(handle, TCSAFLUSH, &raw) != 0) {

@@ -1,10 +1,9 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -37,9 +36,12 @@ TEST_F(PosixPlatformTest, FoldersAndReadOnlyFilesAreNotWritten) {
   ::chmod("ro.txt", 0444);  // no write bit: read-only, also for root
   fs::create_directory("dir");
   Handle h = -1;
-  EXPECT_EQ(host_.Open(Full("RO.TXT"), Access::kWrite, &h), Condition::kAccessDenied);
-  EXPECT_EQ(host_.Open(Full("DIR"), Access::kRead, &h), Condition::kAccessDenied);
-  EXPECT_EQ(host_.Open(Full("DIR\\"), Access::kWrite, &h), Condition::kAccessDenied);
+  EXPECT_EQ(host_.Open(Full("RO.TXT"), Access::kWrite, &h),
+            Condition::kAccessDenied);
+  EXPECT_EQ(host_.Open(Full("DIR"), Access::kRead, &h),
+            Condition::kAccessDenied);
+  EXPECT_EQ(host_.Open(Full("DIR\\"), Access::kWrite, &h),
+            Condition::kAccessDenied);
   EXPECT_EQ(host_.Open(Full("RO.TXT"), Access::kRead, &h), Condition::kOk);
   host_.Close(h);
 }
@@ -53,11 +55,13 @@ TEST_F(PosixPlatformTest, IdentityOfNamesAndHandles) {
   ASSERT_EQ(host_.Open(Full("IN.TXT"), Access::kRead, &h), Condition::kOk);
   FileIdentity open;
   ASSERT_EQ(host_.IdentifyHandle(h, &open), Condition::kOk);
-  for (const std::string name : {"IN.TXT", "SOFT.TXT", "HARD.TXT", "OTHER.TXT"}) {
+  for (const std::string name :
+       {"IN.TXT", "SOFT.TXT", "HARD.TXT", "OTHER.TXT"}) {
     SCOPED_TRACE(name);
     FileIdentity id;
     ASSERT_EQ(host_.Identify(Full(name), &id), Condition::kOk);
-    EXPECT_EQ(id.device == open.device && id.inode == open.inode, name != "OTHER.TXT");
+    EXPECT_EQ(id.device == open.device && id.inode == open.inode,
+              name != "OTHER.TXT");
     EXPECT_FALSE(id.character_device);
   }
   FileIdentity id;
@@ -73,7 +77,8 @@ class TerminalTest : public PosixPlatformTest {
  protected:
   TerminalTest() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+      return;
     slave_ = ::ptsname(master_);
     probe_ = ::open(slave_.c_str(), O_RDWR | O_NOCTTY);
     ::tcgetattr(probe_, &cooked_);
@@ -136,7 +141,8 @@ TEST_F(TerminalTest, SerialSetUpOfATerminal) {
   if (probe_ < 0) GTEST_SKIP() << "no pseudo-terminal";
   Handle a = -1;
   ASSERT_EQ(host_.Open(SlaveName(), Access::kRead, &a), Condition::kOk);
-  ASSERT_EQ(host_.SetUpSerialPort(a, SerialSettings{1200, 'E', 7, 2}), Condition::kOk);
+  ASSERT_EQ(host_.SetUpSerialPort(a, SerialSettings{1200, 'E', 7, 2}),
+            Condition::kOk);
   termios now;
   ::tcgetattr(probe_, &now);
   EXPECT_EQ(::cfgetospeed(&now), B1200);

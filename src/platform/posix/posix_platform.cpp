@@ -78,7 +78,8 @@ void PosixPlatform::Start() {
   // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      const int null_fd = OpenRetrying("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      const int null_fd =
+          OpenRetrying("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
       if (null_fd >= 0 && null_fd != fd) {
         ::dup2(null_fd, fd);
         ::close(null_fd);
@@ -110,7 +111,8 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
   std::string path;
   struct stat st;
-  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk) return c;
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
+    return c;
   // A directory is not a file; a file with no write bit is read-only, also
   // for the superuser.
   if (S_ISDIR(st.st_mode)) return Condition::kAccessDenied;
@@ -121,7 +123,8 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   const int fd =
       S_ISCHR(st.st_mode)
           ? OpenDeviceNode(path.c_str(), access)
-          : OpenRetrying(path.c_str(), access == Access::kRead ? O_RDONLY : O_WRONLY);
+          : OpenRetrying(path.c_str(),
+                         access == Access::kRead ? O_RDONLY : O_WRONLY);
   if (fd < 0) return ConditionFromErrno(errno, path);
   HandleState state;
   if (::fstat(fd, &st) == 0) state.regular = S_ISREG(st.st_mode);
@@ -134,8 +137,8 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   std::string path;
   const Condition c = names_->ResolveNew(full_name, &path);
   if (c != Condition::kOk) return c;
-  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                              kNewFileMode);
+  const int fd =
+      OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return ConditionFromErrno(errno, path);
   handles_[fd] = HandleState{true};
   *handle = fd;
@@ -165,8 +168,8 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
   JobControl::SafePoint();
   HandleState* state = State(handle);
   if (state != nullptr && state->regular) {
-    return readers_.try_emplace(handle, handle).first->second.Read(
-        data, size_bytes, got);
+    return readers_.try_emplace(handle, handle)
+        .first->second.Read(data, size_bytes, got);
   }
   // Someone may have to answer what the program wrote before.
   if (WouldWait(handle)) DeliverEverything();
@@ -189,7 +192,8 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
   if (state != nullptr && state->regular) {
     // The zero-byte write cuts a file at its position.
     DiskWriter& writer = writers_.try_emplace(handle, handle).first->second;
-    return size_bytes == 0 ? writer.Cut() : writer.Write(data, size_bytes, written);
+    return size_bytes == 0 ? writer.Cut()
+                           : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
   // A device, a pipe or a FIFO hands the bytes to their reader at once, so
@@ -245,7 +249,8 @@ void PosixPlatform::WaitKey() {
 }
 
 Display* PosixPlatform::GetDisplay() {
-  if (!display_ && ::isatty(kStdOut)) display_ = std::make_unique<TerminalDisplay>();
+  if (!display_ && ::isatty(kStdOut))
+    display_ = std::make_unique<TerminalDisplay>();
   return display_.get();
 }
 

@@ -21,12 +21,15 @@ constexpr int kDefaultRows = 25;
 constexpr int kReportTimeoutMs = 250;
 constexpr std::uint16_t kNormalShape = 0x0607;
 
-constexpr std::string_view kPrepare = "\x1b[0m\x1b[?7l";  // default colours, no autowrap
+constexpr std::string_view kPrepare =
+    "\x1b[0m\x1b[?7l";  // default colours, no autowrap
 constexpr std::string_view kResetRegion = "\x1b[r";
 constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 constexpr std::string_view kHide = "\x1b[?25l";
 constexpr std::string_view kShow = "\x1b[?25h";
-constexpr std::string_view kIndex = "\x1b" "D";
+constexpr std::string_view kIndex =
+    "\x1b"
+    "D";
 constexpr std::string_view kEraseRow = "\x1b[2K";
 
 void AppendNumber(std::string& out, int n) {
@@ -69,7 +72,8 @@ CursorState TerminalDisplay::GetCursor(int /*page*/) {
     // No answer: column 1 of the bottom row, where a prompt's line ends.
     cursor_ = Position{rows_, 1};
     if (const auto p = AskCursorPosition(kReportTimeoutMs)) {
-      cursor_ = Position{std::min(p->row, rows_), std::min(p->column, columns_)};
+      cursor_ =
+          Position{std::min(p->row, rows_), std::min(p->column, columns_)};
       at_ = cursor_;
       at_known_ = true;
     }
@@ -79,7 +83,8 @@ CursorState TerminalDisplay::GetCursor(int /*page*/) {
 
 void TerminalDisplay::SetCursorPosition(int /*page*/, int row, int column) {
   CatchUp();
-  cursor_ = Position{std::clamp(row, 1, rows_), std::clamp(column, 1, columns_)};
+  cursor_ =
+      Position{std::clamp(row, 1, rows_), std::clamp(column, 1, columns_)};
   if (hidden_) {
     UpdateResetSequence();
   } else {
@@ -118,14 +123,16 @@ void TerminalDisplay::ScrollUp(const Window& window, int rows,
 }
 
 void TerminalDisplay::Store(int /*page*/, int row, int column,
-                            std::string_view glyphs, std::uint8_t /*attribute*/) {
+                            std::string_view glyphs,
+                            std::uint8_t /*attribute*/) {
   CatchUp();
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
   glyphs = glyphs.substr(0, static_cast<std::size_t>(columns_ - column + 1));
   Prepare();
   MoveTo(row, column);
   scratch_.clear();
-  for (const char g : glyphs) scratch_ += Cp437Utf8(static_cast<unsigned char>(g));
+  for (const char g : glyphs)
+    scratch_ += Cp437Utf8(static_cast<unsigned char>(g));
   Emit(scratch_);
   at_.column += static_cast<int>(glyphs.size());
   // At the last column terminals differ in where the cursor stays.

@@ -37,7 +37,8 @@ class TerminalDisplay : public Display {
   CursorState GetCursor(int page) override;
   void SetCursorPosition(int page, int row, int column) override;
   void SetCursorShape(std::uint16_t shape) override;
-  void ScrollUp(const Window& window, int rows, std::uint8_t attribute) override;
+  void ScrollUp(const Window& window, int rows,
+                std::uint8_t attribute) override;
   void Store(int page, int row, int column, std::string_view glyphs,
              std::uint8_t attribute) override;
   void Bell() override;
@@ -66,8 +67,8 @@ class TerminalDisplay : public Display {
   int columns_;
   int rows_;
   bool asked_ = false;
-  Position cursor_;    // the hardware cursor, as the screen set it
-  Position at_;        // the terminal's cursor, where our output left it
+  Position cursor_;  // the hardware cursor, as the screen set it
+  Position at_;      // the terminal's cursor, where our output left it
   bool at_known_ = false;
   bool prepared_ = false;
   bool hidden_ = false;

@@ -1,17 +1,17 @@
 #include "platform/posix/terminal_guard.h"
 
-#include "platform/posix/disk_writer.h"
-#include "platform/posix/job_control.h"
-#include "platform/posix/output_buffer.h"
-#include "platform/posix/signal_catching.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
+
+#include "platform/posix/disk_writer.h"
+#include "platform/posix/job_control.h"
+#include "platform/posix/output_buffer.h"
+#include "platform/posix/signal_catching.h"
 
 namespace platform::posix {
 
@@ -79,11 +79,12 @@ void OnFatalSignal(int signal_number) {
 // SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
 // not be trusted.
 void TerminalGuard::InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                      SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                      SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
     CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   }
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
 }
 
 bool TerminalGuard::Save(int fd, const termios& mode) {

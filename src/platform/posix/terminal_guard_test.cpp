@@ -1,13 +1,12 @@
 #include "platform/posix/terminal_guard.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -22,16 +21,18 @@ namespace {
 
 char ProcessState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(stat)),
+                         std::istreambuf_iterator<char>());
   const std::size_t end = text.rfind(')');
-  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+  return end == std::string::npos || end + 2 >= text.size() ? '?'
+                                                            : text[end + 2];
 }
 
 // A child whose fatal-signal handler waits to write the console out to a
 // pipe that nobody reads yet.
 struct EndingChild {
   pid_t pid = -1;
-  int out = -1;  // the pipe's reading end
+  int out = -1;         // the pipe's reading end
   std::string console;  // what the child had to show
 };
 
@@ -40,7 +41,8 @@ void StartEndingChild(EndingChild& c) {
   ASSERT_EQ(::pipe(out), 0);
   const int capacity = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
-  for (int i = 0; c.console.size() < static_cast<std::size_t>(3 * capacity); ++i) {
+  for (int i = 0; c.console.size() < static_cast<std::size_t>(3 * capacity);
+       ++i) {
     c.console += "line " + std::to_string(i) + "\r\n";
   }
   c.pid = ::fork();
@@ -57,7 +59,8 @@ void StartEndingChild(EndingChild& c) {
   }
   ::close(out[1]);
   c.out = out[0];
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int queued = 0;
   while ((::ioctl(c.out, FIONREAD, &queued) != 0 || queued < capacity ||
           ProcessState(c.pid) != 'S') &&
@@ -80,7 +83,9 @@ std::string ReadUntilEndOrStop(EndingChild& c, int* status) {
       open = n > 0;
       continue;
     }
-    if (::waitpid(c.pid, status, open ? WNOHANG | WUNTRACED : WUNTRACED) == c.pid) break;
+    if (::waitpid(c.pid, status, open ? WNOHANG | WUNTRACED : WUNTRACED) ==
+        c.pid)
+      break;
   }
   if (WIFSTOPPED(*status)) {
     ::kill(c.pid, SIGKILL);
@@ -104,7 +109,8 @@ TEST(TerminalGuardTest, ASignalWhileAFatalSignalsDeliveryWaits) {
     EXPECT_FALSE(WIFSTOPPED(status));
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_LE(shown.size(), c.console.size());
-    EXPECT_TRUE(c.console.compare(0, shown.size(), shown) == 0) << "written twice";
+    EXPECT_TRUE(c.console.compare(0, shown.size(), shown) == 0)
+        << "written twice";
     if (second == SIGTSTP) {
       EXPECT_EQ(shown.size(), c.console.size()) << "delivery cut short";
     }
