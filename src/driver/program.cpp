@@ -1,35 +1,25 @@
 #include "driver/program.h"
 
-#include <cstdio>
-
 #include "filter/report_filter.h"
 
 namespace driver {
+
+const core::Procedure kMainSequence{1, "main sequence"};
 
 namespace {
 
 constexpr int kExitStatus = 0;
 constexpr int kKeyPauseMilliseconds = 250;
 
-constexpr Where At(int statement) {
-  return Where{Procedure::kMainSequence, statement};
-}
+core::Where At(int statement) { return core::Where{&kMainSequence, statement}; }
 
 }  // namespace
-
-std::string AddressOf(Where where) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X",
-                static_cast<unsigned>(where.procedure) & 0xFFFFu,
-                static_cast<unsigned>(where.statement) & 0xFFFFu);
-  return text;
-}
 
 Program::Program(platform::Platform& platform)
     : platform_(platform),
       console_(platform),
       files_(platform, console_),
-      trap_(files_) {}
+      trap_([this] { files_.DropCurrentFile(); }) {}
 
 int Program::Run() {
   // Program start.
@@ -37,7 +27,7 @@ int Program::Run() {
   console_.StartUp();
   try {
     MainSequence();
-  } catch (const UnhandledFailure& failure) {
+  } catch (const core::UnhandledFailure& failure) {
     Report(failure);
   }
   // The end: what start changed is put back.
@@ -47,7 +37,7 @@ int Program::Run() {
 }
 
 void Program::MainSequence() {
-  filter::Report report{files_, trap_, v_.CurrentLine, v_.ErrorFlag};
+  filter::PassState passes{files_, trap_, v_.CurrentLine, v_.ErrorFlag};
   // 1. From here on every failure goes to ErrorHandler.
   trap_.Install([this] { ErrorHandler(); });
   // 2.
@@ -74,9 +64,9 @@ void Program::MainSequence() {
                 textio::Mode::kOutput);
   });
   // 9.
-  filter::HeaderPass(report);
+  filter::HeaderPass(passes);
   // 10.
-  filter::BodyPass(report);
+  filter::BodyPass(passes);
   // 11.
   trap_.Do(At(11), [&] { files_.Close(1); });
   // 12.
@@ -93,7 +83,7 @@ void Program::EndOfProgram(int statement) {
   trap_.Do(At(statement), [&] { files_.CloseAll(); });
 }
 
-void Program::Report(const UnhandledFailure& failure) {
+void Program::Report(const core::UnhandledFailure& failure) {
   // 1, 2. The message and where the failure happened.
   console_.EndOfLine();
   console_.WriteText(failure.message);
@@ -104,13 +94,13 @@ void Program::Report(const UnhandledFailure& failure) {
   console_.WriteText("module ");
   console_.WriteText("DROVALIN");
   console_.WriteText(" at address ");
-  console_.WriteText(AddressOf(failure.where));
+  console_.WriteText(core::AddressOf(failure.where));
   console_.EndOfLine();
   // 3. The end of the program; every open file is closed.
   trap_.BeginEnding();
   try {
     files_.CloseAll();
-  } catch (const textio::RuntimeError&) {
+  } catch (const core::RuntimeError&) {
     // Closing has released every file already; nothing more can be done.
   }
   if (console_.AtConsole()) {

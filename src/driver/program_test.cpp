@@ -170,7 +170,7 @@ TEST(ProgramTest, UnhandledFailureReport) {
     fake.AddFile(kIn, " H\r\nABCDEF\r\nGHIJKL\r\n");
     // The second read is the one of the heading pass's second line.
     fake.OnCall(Op::kRead, 1,
-                [] { throw InternalFailure{"String space corrupt"}; });
+                [] { throw core::InternalFailure{"String space corrupt"}; });
     const Outcome run = RunOn(fake);
     std::string expected =
         "\r\nString space corrupt in line 0 of module DROVALIN at address "
@@ -181,6 +181,26 @@ TEST(ProgramTest, UnhandledFailureReport) {
     EXPECT_EQ(run.output, "");  // closed at the end
     EXPECT_EQ(run.status, 0);
   }
+}
+
+// The trap as the program wires it: a failure leaves no file selected.
+TEST(ProgramTest, FailureLeavesNoFileSelected) {
+  platform::fake::FakePlatform fake;
+  textio::Console console(fake);
+  textio::TextFiles files(fake, console);
+  core::ErrorTrap trap([&] { files.DropCurrentFile(); });
+  console.StartUp();
+  trap.Install([] {});
+  fake.AddFile(kOut, "");
+  files.Open("OUT.TXT", 2, textio::kNoRecordLength, textio::Mode::kOutput);
+  trap.Do(core::Where{&kMainSequence, 4}, [&] {
+    files.SelectForWriting(2);
+    throw core::RuntimeError(core::kDeviceIoError);
+  });
+  files.WriteLine("shown");
+  files.Close(2);
+  EXPECT_EQ(fake.Stdout(), "shown\r\n");
+  EXPECT_EQ(fake.Contents(kOut), "");
 }
 
 }  // namespace

@@ -1,21 +1,31 @@
 #include "driver/split_command_tail.h"
 
+#include "core/numbers.h"
+#include "core/strings.h"
 #include "driver/command_tail.h"
-#include "driver/numbers.h"
-#include "driver/strings.h"
 
 namespace driver {
 
+const core::Procedure kSplitCommandTail{2, "SplitCommandTail"};
+
 namespace {
 
-constexpr Where At(int statement) {
-  return Where{Procedure::kSplitCommandTail, statement};
+using core::Chr;
+using core::Concat;
+using core::Equal;
+using core::Len;
+using core::Mid;
+using core::ToInt16;
+using core::ToInt32;
+
+core::Where At(int statement) {
+  return core::Where{&kSplitCommandTail, statement};
 }
 
 }  // namespace
 
 void SplitCommandTail(float& count, NameArray& names, float& limit,
-                      ErrorTrap& trap, platform::Platform& platform) {
+                      core::ErrorTrap& trap, platform::Platform& platform) {
   std::string CommandText;
   std::string ch;
   // 1.

@@ -6,17 +6,20 @@
 #include <array>
 #include <string>
 
-#include "driver/error_trap.h"
+#include "core/error_trap.h"
+#include "core/where.h"
 #include "platform/platform.h"
 
 namespace driver {
+
+extern const core::Procedure kSplitCommandTail;  // 2
 
 using NameArray = std::array<std::string, 16>;
 
 // Appends the names to entries 1 onward of `names` and counts them in
 // `count`; stops as soon as a name past `limit` would begin.
 void SplitCommandTail(float& count, NameArray& names, float& limit,
-                      ErrorTrap& trap, platform::Platform& platform);
+                      core::ErrorTrap& trap, platform::Platform& platform);
 
 }  // namespace driver
 

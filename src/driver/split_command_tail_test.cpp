@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "driver/command_tail.h"
-#include "driver/numbers.h"
 #include "platform/fake/fake_platform.h"
+#include "textio/console.h"
+#include "textio/text_files.h"
 
 namespace driver {
 namespace {
@@ -52,7 +53,7 @@ TEST(SplitCommandTailTest, Names) {
     fake.SetCommandTail(c.tail);
     textio::Console console(fake);
     textio::TextFiles files(fake, console);
-    ErrorTrap trap(files);
+    core::ErrorTrap trap([&] { files.DropCurrentFile(); });
     trap.Install([] {});
     float count = -5;
     float limit = 2;
@@ -64,14 +65,6 @@ TEST(SplitCommandTailTest, Names) {
     EXPECT_EQ(names[0], "");
     EXPECT_EQ(names[3], "");
   }
-}
-
-TEST(NumbersTest, RoundsTiesToEven) {
-  EXPECT_EQ(ToInt16(2.5f), 2);
-  EXPECT_EQ(ToInt16(3.5f), 4);
-  EXPECT_EQ(ToInt16(-2.5f), -2);
-  EXPECT_EQ(ToInt32(126.0f), 126);
-  EXPECT_EQ(~ToInt32(-1.0f), 0);
 }
 
 }  // namespace

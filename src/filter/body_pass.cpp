@@ -1,31 +1,31 @@
 #include <cstdint>
 
-#include "driver/strings.h"
+#include "core/strings.h"
 #include "filter/report_filter.h"
 
 namespace filter {
+
+const core::Procedure kBodyPass{4, "BodyPass"};
 
 namespace {
 
 constexpr int kTrimCount = 3;
 
-constexpr driver::Where At(int statement) {
-  return driver::Where{driver::Procedure::kBodyPass, statement};
-}
+core::Where At(int statement) { return core::Where{&kBodyPass, statement}; }
 
 }  // namespace
 
 // The line in hand is handled before the next is read, and the end of file
 // number 1 is tested before handling it: so the last line is read but never
 // written.
-void BodyPass(Report& r) {
+void BodyPass(PassState& r) {
   // 1. Loop head: on while file number 1 has data.
   while (r.trap.If(At(1), [&] { return r.files.EndOfFile(1) == 0; })) {
     // 2. Trim the last three characters; a shorter line fails and stays.
     r.trap.Do(At(2), [&] {
       const auto keep =
-          static_cast<std::int16_t>(driver::Len(r.CurrentLine) - kTrimCount);
-      driver::Assign(r.CurrentLine, driver::MidView(r.CurrentLine, 1, keep));
+          static_cast<std::int16_t>(core::Len(r.CurrentLine) - kTrimCount);
+      core::Assign(r.CurrentLine, core::MidView(r.CurrentLine, 1, keep));
     });
     // 3.
     r.files.WriteLine(r.CurrentLine);

@@ -1,17 +1,17 @@
-#include "driver/strings.h"
+#include "core/strings.h"
 #include "filter/report_filter.h"
 
 namespace filter {
 
+const core::Procedure kHeaderPass{3, "HeaderPass"};
+
 namespace {
 
-constexpr driver::Where At(int statement) {
-  return driver::Where{driver::Procedure::kHeaderPass, statement};
-}
+core::Where At(int statement) { return core::Where{&kHeaderPass, statement}; }
 
 }  // namespace
 
-void HeaderPass(Report& r) {
+void HeaderPass(PassState& r) {
   // 1. Loop head: on while file number 1 has data.
   while (r.trap.If(At(1), [&] { return r.files.EndOfFile(1) == 0; })) {
     // 2. Read the next line of file number 1.
@@ -24,7 +24,7 @@ void HeaderPass(Report& r) {
     // 4. The heading ends at a line that does not begin with a space; the
     // line stays in CurrentLine for the body pass.
     if (r.trap.If(At(4), [&] {
-          return !driver::Equal(driver::Mid(r.CurrentLine, 1, 1), " ");
+          return !core::Equal(core::Mid(r.CurrentLine, 1, 1), " ");
         })) {
       return;
     }

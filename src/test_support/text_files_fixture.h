@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime_error.h"
 #include "platform/fake/fake_platform.h"
 #include "textio/console.h"
-#include "textio/runtime_error.h"
 #include "textio/text_files.h"
 
 namespace test_support {
@@ -53,7 +53,7 @@ template <typename F>
 int ErrorOf(F&& statement) {
   try {
     statement();
-  } catch (const textio::RuntimeError& e) {
+  } catch (const core::RuntimeError& e) {
     return e.number;
   }
   return 0;

@@ -25,13 +25,13 @@ TEST_F(CharacterDeviceTest, RefusedReadsAndWrites) {
   };
   const std::vector<Case> cases = {
       {"read refused", Mode::kInput, Op::kRead, Condition::kUnknownReason,
-       kDeviceIoError},
+       core::kDeviceIoError},
       {"read not ready", Mode::kInput, Op::kRead, Condition::kNotReady,
-       kDeviceTimeout},
+       core::kDeviceTimeout},
       {"write refused", Mode::kOutput, Op::kWrite, Condition::kAccessDenied,
-       kDeviceIoError},
+       core::kDeviceIoError},
       {"write fault", Mode::kOutput, Op::kWrite, Condition::kWriteFault,
-       kDeviceFault},
+       core::kDeviceFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,11 +61,11 @@ TEST_F(CharacterDeviceTest, ShortWriteOfAnotherDeviceClosesIt) {
   fake_.AddCharacterDevice(kDevice, "");
   OpenOutput("TTY");
   fake_.ShortenWrite(2, 1);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("ABC"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("ABC"); }), core::kDeviceIoError);
   EXPECT_EQ(fake_.Contents(kDevice), "A");
   EXPECT_FALSE(files_.IsOpen(2));
   EXPECT_EQ(fake_.open_handles(), 0);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("later"); }), kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("later"); }), core::kBadFileNameOrNumber);
 }
 
 TEST_F(CharacterDeviceTest, ClosingWritesNothingAndCutsNothing) {

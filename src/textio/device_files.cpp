@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/runtime_error.h"
 #include "textio/console_stream.h"
 #include "textio/device_names.h"
 #include "textio/failures.h"
-#include "textio/runtime_error.h"
 #include "textio/screen.h"
 
 namespace textio {
@@ -34,23 +34,24 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
                        const std::list<FileRecord>& open) {
   const Device& device = DeviceOf(record.device_code);
   // PIPE: has no counterpart at all.
-  if (device.code == kPipe) throw RuntimeError(kDeviceUnavailable);
+  if (device.code == kPipe) throw core::RuntimeError(core::kDeviceUnavailable);
   // The modes the device accepts.
   if (!(record.mode == Mode::kInput ? device.reads : device.writes)) {
-    throw RuntimeError(kBadFileMode);
+    throw core::RuntimeError(core::kBadFileMode);
   }
   // The option text.
   platform::SerialSettings serial;
   if (device.options == DeviceOptions::kPrinter &&
       !ValidPrinterOptions(OptionText(name))) {
-    throw RuntimeError(kBadFileName);
+    throw core::RuntimeError(core::kBadFileName);
   }
   if (device.options == DeviceOptions::kSerial) {
     const auto settings = SerialOptions(OptionText(name));
-    if (!settings) throw RuntimeError(kBadFileName);
+    if (!settings) throw core::RuntimeError(core::kBadFileName);
     serial = *settings;
     for (const FileRecord& r : open) {
-      if (r.device_code == device.code) throw RuntimeError(kFileAlreadyOpen);
+      if (r.device_code == device.code)
+        throw core::RuntimeError(core::kFileAlreadyOpen);
     }
   }
   // The host counterpart; the keyboard and the serial ports pass every byte.
@@ -73,7 +74,8 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
 }
 
 void DeviceFiles::CheckEndOfFile(const FileRecord& record) const {
-  if (record.device_code == kKeyboard) throw RuntimeError(kIllegalFunctionCall);
+  if (record.device_code == kKeyboard)
+    throw core::RuntimeError(core::kIllegalFunctionCall);
 }
 
 void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
@@ -105,7 +107,7 @@ void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
   RaiseIfRefused(
       Operation::kWriteBlock, Target::kCharacterDevice,
       platform_.Write(record.handle, bytes.data(), bytes.size(), &written));
-  if (written < bytes.size()) throw RuntimeError(kDeviceIoError);
+  if (written < bytes.size()) throw core::RuntimeError(core::kDeviceIoError);
 }
 
 // What SCRN: writes. When the console is the screen, the bytes go through

@@ -84,33 +84,33 @@ TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
   };
   const std::vector<Case> cases = {
       {"kybd:", Mode::kInput, 0},
-      {"KYBD:", Mode::kOutput, kBadFileMode},
-      {"SCRN:", Mode::kInput, kBadFileMode},
+      {"KYBD:", Mode::kOutput, core::kBadFileMode},
+      {"SCRN:", Mode::kInput, core::kBadFileMode},
       {"SCRN:", Mode::kOutput, 0},
-      {"CONS:", Mode::kInput, kBadFileMode},
+      {"CONS:", Mode::kInput, core::kBadFileMode},
       {"CONS:", Mode::kOutput, 0},
-      {"LPT1:", Mode::kInput, kBadFileMode},
+      {"LPT1:", Mode::kInput, core::kBadFileMode},
       {"LPT2:", Mode::kOutput, 0},
-      {"PIPE:", Mode::kInput, kDeviceUnavailable},
-      {"PIPE:", Mode::kOutput, kDeviceUnavailable},
+      {"PIPE:", Mode::kInput, core::kDeviceUnavailable},
+      {"PIPE:", Mode::kOutput, core::kDeviceUnavailable},
       // Printers: nothing or BIN.
       {"LPT1:BIN", Mode::kOutput, 0},
       {"lpt3: bin  ", Mode::kOutput, 0},
-      {"LPT1:X", Mode::kOutput, kBadFileName},
-      {"LPT1:BINX", Mode::kOutput, kBadFileName},
-      {"LPT1:B IN", Mode::kOutput, kBadFileName},
+      {"LPT1:X", Mode::kOutput, core::kBadFileName},
+      {"LPT1:BINX", Mode::kOutput, core::kBadFileName},
+      {"LPT1:B IN", Mode::kOutput, core::kBadFileName},
       // Serial ports: speed, parity, data bits, stop bits.
       {"COM1:9600,N,8,1", Mode::kInput, 0},
       {"COM2:", Mode::kOutput, 0},
       {"COM1:1200", Mode::kOutput, 0},
       {"COM1: 300 , e , 7 ", Mode::kInput, 0},
       {"COM1:,,,2", Mode::kInput, 0},
-      {"COM1:9601", Mode::kInput, kBadFileName},
-      {"COM1:9600,X", Mode::kInput, kBadFileName},
-      {"COM1:9600,N,9", Mode::kInput, kBadFileName},
-      {"COM1:9600,N,8,3", Mode::kInput, kBadFileName},
-      {"COM1:9600,N,8,1,X", Mode::kInput, kBadFileName},
-      {"COM1:fast", Mode::kInput, kBadFileName},
+      {"COM1:9601", Mode::kInput, core::kBadFileName},
+      {"COM1:9600,X", Mode::kInput, core::kBadFileName},
+      {"COM1:9600,N,9", Mode::kInput, core::kBadFileName},
+      {"COM1:9600,N,8,3", Mode::kInput, core::kBadFileName},
+      {"COM1:9600,N,8,1,X", Mode::kInput, core::kBadFileName},
+      {"COM1:fast", Mode::kInput, core::kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,17 +131,17 @@ TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
   EXPECT_EQ(s->data_bits, 7);
   EXPECT_EQ(s->stop_bits, 2);
   // One serial port open once only; the other is free.
-  EXPECT_EQ(OpenError("COM2:", Mode::kOutput, 2), kFileAlreadyOpen);
+  EXPECT_EQ(OpenError("COM2:", Mode::kOutput, 2), core::kFileAlreadyOpen);
   EXPECT_EQ(OpenError("COM1:", Mode::kOutput, 2), 0);
 }
 
 TEST_F(DeviceFilesTest, UnitThatIsNotThereIsUnavailable) {
   for (const std::string name : {"CONS:", "SCRN:", "LPT1:", "COM1:"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(OpenError(name, Mode::kOutput), kDeviceUnavailable);
+    EXPECT_EQ(OpenError(name, Mode::kOutput), core::kDeviceUnavailable);
     EXPECT_FALSE(files_.IsOpen(1));
   }
-  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), kDeviceUnavailable);
+  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), core::kDeviceUnavailable);
   EXPECT_EQ(fake_.open_handles(), 0);
 }
 
@@ -149,19 +149,19 @@ TEST_F(DeviceFilesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
   fake_.AddDeviceUnit(DeviceUnit::kTerminal, "AB\r\nCD\rEF\x1aGH");
   OpenInput("KYBD:");
   EXPECT_TRUE(fake_.UnitRaw(DeviceUnit::kTerminal));
-  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), core::kIllegalFunctionCall);
   // Nothing is taken after a line's CR; Ctrl-Z ends what is typed.
   EXPECT_EQ(ReadLine(), "AB");
   EXPECT_EQ(ReadLine(), "\nCD");
   EXPECT_EQ(ReadLine(), "EF");
-  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), kInputPastEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), core::kInputPastEndOfFile);
   for (const auto& r : fake_.CallsOf(Op::kRead)) EXPECT_EQ(r.size, 1u);
 }
 
 TEST_F(DeviceFilesTest, KeyboardRefusingRawModeIsADeviceError) {
   fake_.AddDeviceUnit(DeviceUnit::kTerminal, "");
   fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
-  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), kDeviceIoError);
+  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), core::kDeviceIoError);
   EXPECT_FALSE(files_.IsOpen(1));
   EXPECT_EQ(fake_.open_handles(), 0);
 }
@@ -234,8 +234,8 @@ TEST_F(DeviceFilesTest, RefusedWriteKeepsTheDeviceOpen) {
   OpenOutput("LPT1:");
   fake_.FailCall(Op::kWrite, 1, Condition::kOutOfPaper);
   fake_.FailCall(Op::kWrite, 2, Condition::kNotReady);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), kOutOfPaper);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), kDeviceTimeout);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), core::kOutOfPaper);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("lost"); }), core::kDeviceTimeout);
   WriteLine("kept");
   EXPECT_EQ(fake_.UnitOutput(DeviceUnit::kPrinter1), "kept\r\n");
 }

@@ -1,6 +1,6 @@
 #include "textio/failures.h"
 
-#include "textio/runtime_error.h"
+#include "core/runtime_error.h"
 
 namespace textio {
 
@@ -13,20 +13,20 @@ namespace {
 int HardwareNumber(Target target, Condition condition) {
   switch (condition) {
     case Condition::kNotReady:
-      return target == Target::kCharacterDevice ? kDeviceTimeout
-                                                : kDiskNotReady;
+      return target == Target::kCharacterDevice ? core::kDeviceTimeout
+                                                : core::kDiskNotReady;
     case Condition::kWriteProtected:
-      return kPermissionDenied;
+      return core::kPermissionDenied;
     case Condition::kUnknownUnit:
-      return kDeviceUnavailable;
+      return core::kDeviceUnavailable;
     case Condition::kMediaUnrecognised:
-      return kDiskMediaError;
+      return core::kDiskMediaError;
     case Condition::kWriteFault:
-      return kDeviceFault;
+      return core::kDeviceFault;
     case Condition::kOutOfPaper:
-      return kOutOfPaper;
+      return core::kOutOfPaper;
     default:
-      return kDeviceIoError;
+      return core::kDeviceIoError;
   }
 }
 
@@ -40,55 +40,55 @@ int FailureNumber(Operation operation, Target target, Condition condition) {
   // A sharing or lock violation is 70 before every other rule.
   if (condition == Condition::kSharingViolation ||
       condition == Condition::kLockViolation) {
-    return kPermissionDenied;
+    return core::kPermissionDenied;
   }
   if (IsHardware(condition)) return HardwareNumber(target, condition);
   switch (operation) {
     case Operation::kOpenForReading:
       switch (condition) {
         case Condition::kPathNotFound:
-          return kPathNotFound;
+          return core::kPathNotFound;
         case Condition::kAccessDenied:
-          return kPathFileAccessError;
+          return core::kPathFileAccessError;
         default:
-          return kFileNotFound;  // no free handle too
+          return core::kFileNotFound;  // no free handle too
       }
     case Operation::kOpenForWriting:
       // Only the creation's "not found" is 53: a file just created that
       // cannot be opened again is one of the unlisted refusals.
       switch (condition) {
         case Condition::kPathNotFound:
-          return kPathNotFound;
+          return core::kPathNotFound;
         case Condition::kAccessDenied:
-          return kPathFileAccessError;
+          return core::kPathFileAccessError;
         default:
-          return kTooManyFiles;  // no free handle, and the rest
+          return core::kTooManyFiles;  // no free handle, and the rest
       }
     case Operation::kCreate:
       switch (condition) {
         case Condition::kFileNotFound:
-          return kFileNotFound;
+          return core::kFileNotFound;
         case Condition::kPathNotFound:
-          return kPathNotFound;
+          return core::kPathNotFound;
         case Condition::kAccessDenied:
-          return kPathFileAccessError;
+          return core::kPathFileAccessError;
         default:
-          return kTooManyFiles;  // full directory, no handle, unknown
+          return core::kTooManyFiles;  // full directory, no handle, unknown
       }
     case Operation::kReadBlock:
     case Operation::kWriteBlock:
     case Operation::kClose:
-      return target == Target::kCharacterDevice ? kDeviceIoError
-                                                : kPathFileAccessError;
+      return target == Target::kCharacterDevice ? core::kDeviceIoError
+                                                : core::kPathFileAccessError;
     case Operation::kRawMode:
-      return kDeviceIoError;
+      return core::kDeviceIoError;
   }
-  return kDeviceIoError;
+  return core::kDeviceIoError;
 }
 
 void RaiseIfRefused(Operation operation, Target target, Condition condition) {
   if (condition != Condition::kOk) {
-    throw RuntimeError(FailureNumber(operation, target, condition));
+    throw core::RuntimeError(FailureNumber(operation, target, condition));
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textio/runtime_error.h"
+#include "core/runtime_error.h"
 
 namespace textio {
 namespace {
@@ -22,68 +22,78 @@ TEST(FailureTableTest, RefusalsOfTheHost) {
   const std::vector<Case> cases = {
       // Opening for reading: 76, 70, 75, and 53 for everything else.
       {Operation::kOpenForReading, kDisk, Condition::kFileNotFound,
-       kFileNotFound},
+       core::kFileNotFound},
       {Operation::kOpenForReading, kDisk, Condition::kPathNotFound,
-       kPathNotFound},
+       core::kPathNotFound},
       {Operation::kOpenForReading, kDisk, Condition::kAccessDenied,
-       kPathFileAccessError},
+       core::kPathFileAccessError},
       {Operation::kOpenForReading, kDisk, Condition::kSharingViolation,
-       kPermissionDenied},
+       core::kPermissionDenied},
       {Operation::kOpenForReading, kDisk, Condition::kLockViolation,
-       kPermissionDenied},
+       core::kPermissionDenied},
       {Operation::kOpenForReading, kDisk, Condition::kNoFreeHandle,
-       kFileNotFound},
+       core::kFileNotFound},
       {Operation::kOpenForReading, kDisk, Condition::kUnknownReason,
-       kFileNotFound},
+       core::kFileNotFound},
       // Opening for writing and creating: 67 for what is not listed.
       {Operation::kOpenForWriting, kDisk, Condition::kAccessDenied,
-       kPathFileAccessError},
+       core::kPathFileAccessError},
       {Operation::kOpenForWriting, kDisk, Condition::kPathNotFound,
-       kPathNotFound},
+       core::kPathNotFound},
       {Operation::kOpenForWriting, kDisk, Condition::kSharingViolation,
-       kPermissionDenied},
+       core::kPermissionDenied},
       {Operation::kOpenForWriting, kDisk, Condition::kNoFreeHandle,
-       kTooManyFiles},
+       core::kTooManyFiles},
       {Operation::kOpenForWriting, kDisk, Condition::kUnknownReason,
-       kTooManyFiles},
+       core::kTooManyFiles},
       // Only the creation's "not found" is 53; the opening's is not listed.
       {Operation::kOpenForWriting, kDisk, Condition::kFileNotFound,
-       kTooManyFiles},
-      {Operation::kCreate, kDisk, Condition::kFileNotFound, kFileNotFound},
-      {Operation::kCreate, kDisk, Condition::kPathNotFound, kPathNotFound},
+       core::kTooManyFiles},
+      {Operation::kCreate, kDisk, Condition::kFileNotFound,
+       core::kFileNotFound},
+      {Operation::kCreate, kDisk, Condition::kPathNotFound,
+       core::kPathNotFound},
       {Operation::kCreate, kDisk, Condition::kAccessDenied,
-       kPathFileAccessError},
-      {Operation::kCreate, kDisk, Condition::kDirectoryFull, kTooManyFiles},
-      {Operation::kCreate, kDisk, Condition::kUnknownReason, kTooManyFiles},
-      {Operation::kCreate, kDisk, Condition::kNoFreeHandle, kTooManyFiles},
+       core::kPathFileAccessError},
+      {Operation::kCreate, kDisk, Condition::kDirectoryFull,
+       core::kTooManyFiles},
+      {Operation::kCreate, kDisk, Condition::kUnknownReason,
+       core::kTooManyFiles},
+      {Operation::kCreate, kDisk, Condition::kNoFreeHandle,
+       core::kTooManyFiles},
       // Reads and writes: 75 on a disk file, 57 on a character device.
       {Operation::kReadBlock, kDisk, Condition::kAccessDenied,
-       kPathFileAccessError},
+       core::kPathFileAccessError},
       {Operation::kWriteBlock, kDisk, Condition::kUnknownReason,
-       kPathFileAccessError},
+       core::kPathFileAccessError},
       {Operation::kWriteBlock, kDisk, Condition::kLockViolation,
-       kPermissionDenied},
+       core::kPermissionDenied},
       {Operation::kReadBlock, kDevice, Condition::kAccessDenied,
-       kDeviceIoError},
+       core::kDeviceIoError},
       {Operation::kWriteBlock, kDevice, Condition::kUnknownReason,
-       kDeviceIoError},
-      {Operation::kRawMode, kDevice, Condition::kUnknownReason, kDeviceIoError},
+       core::kDeviceIoError},
+      {Operation::kRawMode, kDevice, Condition::kUnknownReason,
+       core::kDeviceIoError},
       // Hardware failures, whatever the call.
-      {Operation::kReadBlock, kDisk, Condition::kNotReady, kDiskNotReady},
-      {Operation::kWriteBlock, kDevice, Condition::kNotReady, kDeviceTimeout},
+      {Operation::kReadBlock, kDisk, Condition::kNotReady, core::kDiskNotReady},
+      {Operation::kWriteBlock, kDevice, Condition::kNotReady,
+       core::kDeviceTimeout},
       {Operation::kCreate, kDisk, Condition::kWriteProtected,
-       kPermissionDenied},
+       core::kPermissionDenied},
       {Operation::kOpenForReading, kDisk, Condition::kUnknownUnit,
-       kDeviceUnavailable},
+       core::kDeviceUnavailable},
       {Operation::kOpenForWriting, kDevice, Condition::kUnknownUnit,
-       kDeviceUnavailable},
+       core::kDeviceUnavailable},
       {Operation::kReadBlock, kDisk, Condition::kMediaUnrecognised,
-       kDiskMediaError},
-      {Operation::kWriteBlock, kDevice, Condition::kWriteFault, kDeviceFault},
-      {Operation::kWriteBlock, kDevice, Condition::kOutOfPaper, kOutOfPaper},
+       core::kDiskMediaError},
+      {Operation::kWriteBlock, kDevice, Condition::kWriteFault,
+       core::kDeviceFault},
+      {Operation::kWriteBlock, kDevice, Condition::kOutOfPaper,
+       core::kOutOfPaper},
       {Operation::kOpenForReading, kDisk, Condition::kHardwareFailure,
-       kDeviceIoError},
-      {Operation::kClose, kDisk, Condition::kHardwareFailure, kDeviceIoError},
+       core::kDeviceIoError},
+      {Operation::kClose, kDisk, Condition::kHardwareFailure,
+       core::kDeviceIoError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.operation) << " "
@@ -121,7 +131,7 @@ TEST(FailureTableTest, MessageTexts) {
       {255, "Unprintable error"},
   };
   for (const auto& [number, text] : texts) {
-    EXPECT_EQ(MessageText(number), text) << number;
+    EXPECT_EQ(core::MessageText(number), text) << number;
   }
 }
 

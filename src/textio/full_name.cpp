@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "textio/runtime_error.h"
+#include "core/runtime_error.h"
 
 namespace textio {
 
@@ -35,7 +35,7 @@ class Builder {
       : out_(std::move(prefix)), root_end_(root_end), start_(out_.size()) {}
 
   void Add(char c) {
-    if (IsForbidden(c)) throw RuntimeError(kBadFileName);
+    if (IsForbidden(c)) throw core::RuntimeError(core::kBadFileName);
     if (IsSeparator(c)) {
       EndComponent(c);
       return;
@@ -45,7 +45,8 @@ class Builder {
       return;
     }
     if (c == '.') {
-      if (in_extension_) throw RuntimeError(kBadFileName);  // a second '.'
+      if (in_extension_)
+        throw core::RuntimeError(core::kBadFileName);  // a second '.'
       BeginExtension();
       return;
     }
@@ -68,7 +69,8 @@ class Builder {
 
  private:
   void Append(char c) {
-    if (out_.size() >= kMaxFullName) throw RuntimeError(kBadFileName);
+    if (out_.size() >= kMaxFullName)
+      throw core::RuntimeError(core::kBadFileName);
     out_ += c;
   }
 
@@ -79,7 +81,7 @@ class Builder {
 
   // A component that begins with a dot is "." or ".." or refused.
   void AddDot(char c) {
-    if (c != '.' || dots_ == 2) throw RuntimeError(kBadFileName);
+    if (c != '.' || dots_ == 2) throw core::RuntimeError(core::kBadFileName);
     ++dots_;
     Append(c);
   }
@@ -99,7 +101,7 @@ class Builder {
 
   // Drops the component before a "..", with the separator after it.
   void DropLastComponent() {
-    if (out_.size() <= root_end_) throw RuntimeError(kBadFileName);
+    if (out_.size() <= root_end_) throw core::RuntimeError(core::kBadFileName);
     std::size_t start = out_.size() - 1;  // the separator after the component
     while (start > root_end_ && !IsSeparator(out_[start - 1])) --start;
     out_.erase(start);
@@ -133,7 +135,7 @@ std::string FullName(platform::Platform& platform, const std::string& name) {
     std::string directory;
     if (platform.CurrentDirectory(drive, &directory) !=
         platform::Condition::kOk) {
-      throw RuntimeError(kDeviceUnavailable);
+      throw core::RuntimeError(core::kDeviceUnavailable);
     }
     prefix += '\\';
     if (!directory.empty()) prefix += directory + '\\';

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/runtime_error.h"
 #include "platform/fake/fake_platform.h"
 #include "test_support/text_files_fixture.h"
-#include "textio/runtime_error.h"
 
 namespace textio {
 namespace {
@@ -96,31 +96,31 @@ TEST(FullNameTest, NamesThatFail) {
     int error;
   };
   std::vector<Failure> cases = {
-      {"WORK", "longfilename.txt", kBadFileName},
-      {"WORK", "abcdefghi.x", kBadFileName},
-      {"WORK", "a.b.c", kBadFileName},
-      {"WORK", "a\tb", kBadFileName},
-      {"WORK", std::string("a\x01", 2), kBadFileName},
-      {"WORK", "\x1f", kBadFileName},
-      {"WORK", ".a", kBadFileName},
-      {"WORK", "..a", kBadFileName},
-      {"WORK", "...", kBadFileName},
-      {"WORK", "sub\\...\\x", kBadFileName},
-      {"WORK", ".x\\y", kBadFileName},
-      {"WORK", "..\\..", kBadFileName},
-      {"WORK", "\\..", kBadFileName},
-      {"", "..\\a", kBadFileName},
+      {"WORK", "longfilename.txt", core::kBadFileName},
+      {"WORK", "abcdefghi.x", core::kBadFileName},
+      {"WORK", "a.b.c", core::kBadFileName},
+      {"WORK", "a\tb", core::kBadFileName},
+      {"WORK", std::string("a\x01", 2), core::kBadFileName},
+      {"WORK", "\x1f", core::kBadFileName},
+      {"WORK", ".a", core::kBadFileName},
+      {"WORK", "..a", core::kBadFileName},
+      {"WORK", "...", core::kBadFileName},
+      {"WORK", "sub\\...\\x", core::kBadFileName},
+      {"WORK", ".x\\y", core::kBadFileName},
+      {"WORK", "..\\..", core::kBadFileName},
+      {"WORK", "\\..", core::kBadFileName},
+      {"", "..\\a", core::kBadFileName},
       // A current directory longer than a full name leaves no room at all.
-      {std::string(kLimit, 'D'), "a", kBadFileName},
-      {"WORK", FoldersOfSize(kLimit - 7) + "ABCDEFGH", kBadFileName},
-      {"WORK", FoldersOfSize(kLimit) + "A", kBadFileName},
+      {std::string(kLimit, 'D'), "a", core::kBadFileName},
+      {"WORK", FoldersOfSize(kLimit - 7) + "ABCDEFGH", core::kBadFileName},
+      {"WORK", FoldersOfSize(kLimit) + "A", core::kBadFileName},
       // The '.' put in before a ninth character counts.
-      {"WORK", FoldersOfSize(kLimit - 9) + "ABCDEFGHI", kBadFileName},
-      {"WORK", "e:x", kDeviceUnavailable},
-      {"WORK", "1:x", kDeviceUnavailable},
+      {"WORK", FoldersOfSize(kLimit - 9) + "ABCDEFGHI", core::kBadFileName},
+      {"WORK", "e:x", core::kDeviceUnavailable},
+      {"WORK", "1:x", core::kDeviceUnavailable},
   };
   for (const char c : std::string("\"+,:;<=>[]|")) {
-    cases.push_back({"WORK", std::string("ab") + c + "d", kBadFileName});
+    cases.push_back({"WORK", std::string("ab") + c + "d", core::kBadFileName});
   }
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.current_directory + " | " + c.name);

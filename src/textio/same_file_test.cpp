@@ -25,7 +25,7 @@ TEST_F(SameFileTest, AnotherNameOfAnOpenFileIsRefused) {
   for (const std::string name :
        {"LINK.TXT", "link.txt", "SUB\\..\\LINK.TXT", "SUB/LINK"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(ErrorOf([&] { OpenOutput(name); }), kFileAlreadyOpen);
+    EXPECT_EQ(ErrorOf([&] { OpenOutput(name); }), core::kFileAlreadyOpen);
     EXPECT_FALSE(files_.IsOpen(2));
   }
   EXPECT_EQ(fake_.CallsOf(Op::kOpen).size(), opens);
@@ -36,7 +36,8 @@ TEST_F(SameFileTest, AnotherNameOfAnOpenFileIsRefused) {
 TEST_F(SameFileTest, AFileOpenForWritingIsCheckedToo) {
   OpenOutput("OUT.TXT", 2);
   fake_.AddLink("C:\\WORK\\OTHER.TXT", "C:\\WORK\\OUT.TXT");
-  EXPECT_EQ(ErrorOf([&] { OpenOutput("OTHER.TXT", 3); }), kFileAlreadyOpen);
+  EXPECT_EQ(ErrorOf([&] { OpenOutput("OTHER.TXT", 3); }),
+            core::kFileAlreadyOpen);
   // Once closed, the link is an ordinary name of the file.
   files_.Close(2);
   OpenOutput("OTHER.TXT", 3);

@@ -5,11 +5,11 @@
 #include <new>
 #include <optional>
 
+#include "core/runtime_error.h"
 #include "textio/byte_scan.h"
 #include "textio/device_names.h"
 #include "textio/failures.h"
 #include "textio/full_name.h"
-#include "textio/runtime_error.h"
 
 namespace textio {
 
@@ -65,11 +65,11 @@ void TextFiles::Open(const std::string& name, int file_number,
                      int /*record_length*/, Mode mode) {
   current_ = nullptr;
   // 1. An empty name.
-  if (name.empty()) throw RuntimeError(kBadFileNameOrNumber);
+  if (name.empty()) throw core::RuntimeError(core::kBadFileNameOrNumber);
   try {
     OpenRecord(name, file_number, mode);
   } catch (const std::bad_alloc&) {
-    throw RuntimeError(kOutOfMemory);
+    throw core::RuntimeError(core::kOutOfMemory);
   }
   // 6.
   current_ = nullptr;
@@ -84,12 +84,14 @@ void TextFiles::OpenRecord(const std::string& name, int file_number,
   if (!record.is_device_name()) {
     record.full_name = FullName(platform_, name);
     if (HasWildcardInLastComponent(record.full_name)) {
-      throw RuntimeError(kBadFileName);
+      throw core::RuntimeError(core::kBadFileName);
     }
   }
   // 3, 4. The file number.
-  if (!ValidNumber(file_number)) throw RuntimeError(kBadFileNameOrNumber);
-  if (Find(file_number) != nullptr) throw RuntimeError(kFileAlreadyOpen);
+  if (!ValidNumber(file_number))
+    throw core::RuntimeError(core::kBadFileNameOrNumber);
+  if (Find(file_number) != nullptr)
+    throw core::RuntimeError(core::kFileAlreadyOpen);
   // 5. The opening.
   record.number = file_number;
   record.mode = mode;
@@ -111,7 +113,7 @@ void TextFiles::Enlist(FileRecord& record) {
     records_.push_back(std::move(record));
   } catch (const std::bad_alloc&) {
     platform_.Close(record.handle);
-    throw RuntimeError(kOutOfMemory);
+    throw core::RuntimeError(core::kOutOfMemory);
   }
 }
 
@@ -133,10 +135,11 @@ void TextFiles::OpenForWriting(FileRecord& record) {
   // name, or another name of the same host file (a link, another spelling).
   for (const FileRecord& open : records_) {
     if (open.device_code == 0 && open.full_name == record.full_name) {
-      throw RuntimeError(kFileAlreadyOpen);
+      throw core::RuntimeError(core::kFileAlreadyOpen);
     }
   }
-  if (SameHostFileOpen(record.full_name)) throw RuntimeError(kFileAlreadyOpen);
+  if (SameHostFileOpen(record.full_name))
+    throw core::RuntimeError(core::kFileAlreadyOpen);
   // 3. The existing file, write-only.
   Condition c = platform_.Open(record.full_name, platform::Access::kWrite,
                                &record.handle);
@@ -198,7 +201,7 @@ void TextFiles::SetUpCharacterDevice(FileRecord& record,
   const Condition c = platform_.SetRawMode(record.handle);
   if (c != Condition::kOk) {
     platform_.Close(record.handle);
-    throw RuntimeError(
+    throw core::RuntimeError(
         FailureNumber(Operation::kRawMode, Target::kCharacterDevice, c));
   }
   record.character_device = true;
@@ -219,8 +222,9 @@ bool TextFiles::Refill(FileRecord& record) {
 
 int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
-  if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
-  if (record->mode == Mode::kOutput) throw RuntimeError(kBadFileMode);
+  if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
+  if (record->mode == Mode::kOutput)
+    throw core::RuntimeError(core::kBadFileMode);
   if (record->is_device_name()) devices_.CheckEndOfFile(*record);
   if (record->end_of_data) return -1;
   if (Take(*record) < 0) return -1;
@@ -230,29 +234,30 @@ int TextFiles::EndOfFile(int file_number) {
 
 FileRecord& TextFiles::Select(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
-  if (record == nullptr) throw RuntimeError(kBadFileNameOrNumber);
+  if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
   return *record;
 }
 
 void TextFiles::SelectForReading(int file_number) {
   FileRecord& record = Select(file_number);
-  if (record.mode == Mode::kOutput) throw RuntimeError(kInputPastEndOfFile);
+  if (record.mode == Mode::kOutput)
+    throw core::RuntimeError(core::kInputPastEndOfFile);
   current_ = &record;
 }
 
 void TextFiles::SelectForWriting(int file_number) {
   FileRecord& record = Select(file_number);
-  if (record.mode == Mode::kInput) throw RuntimeError(kBadFileMode);
+  if (record.mode == Mode::kInput) throw core::RuntimeError(core::kBadFileMode);
   current_ = &record;
 }
 
 void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
   // The program always selects a file before it reads; with none selected
   // there is nothing to read.
-  if (current_ == nullptr) throw RuntimeError(kInputPastEndOfFile);
+  if (current_ == nullptr) throw core::RuntimeError(core::kInputPastEndOfFile);
   FileRecord& record = *current_;
   // 1. A line needs one character at least.
-  if (Take(record) < 0) throw RuntimeError(kInputPastEndOfFile);
+  if (Take(record) < 0) throw core::RuntimeError(core::kInputPastEndOfFile);
   PutBack(record);
   // 2. The characters of the line, gathered apart so that a failure leaves
   // the variable as it was.
@@ -260,7 +265,8 @@ void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
   GatherLine(record, line_);
   // 3. Assignment: the last piece is joined here. The variable's old storage
   // gathers the next line.
-  if (line_.size() > kMaxString) throw RuntimeError(kOutOfStringSpace);
+  if (line_.size() > kMaxString)
+    throw core::RuntimeError(core::kOutOfStringSpace);
   variable.swap(line_);
   // 4.
   current_ = nullptr;
@@ -284,7 +290,7 @@ void TextFiles::GatherLine(FileRecord& record, std::string& line) {
       const std::size_t room = kGatherLimit - line.size();
       if (stop - from >= room) {
         record.next = from + room;
-        throw RuntimeError(kOutOfStringSpace);
+        throw core::RuntimeError(core::kOutOfStringSpace);
       }
       line.append(data + from, stop - from);
       previous = static_cast<unsigned char>(data[stop - 1]);
@@ -303,7 +309,8 @@ void TextFiles::GatherLine(FileRecord& record, std::string& line) {
     // A CR.
     if (previous == '\n') {
       line.push_back('\r');
-      if (line.size() == kGatherLimit) throw RuntimeError(kOutOfStringSpace);
+      if (line.size() == kGatherLimit)
+        throw core::RuntimeError(core::kOutOfStringSpace);
       previous = '\r';
       continue;
     }
@@ -379,9 +386,10 @@ void TextFiles::WriteOut(FileRecord& record) {
         written + 1 == size) {
       return;
     }
-    const int number = record.character_device ? kDeviceIoError : kDiskFull;
+    const int number =
+        record.character_device ? core::kDeviceIoError : core::kDiskFull;
     Discard(record);
-    throw RuntimeError(number);
+    throw core::RuntimeError(number);
   }
 }
 
@@ -390,13 +398,13 @@ void TextFiles::Close(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) return;
   // A failure still closes the file before it is raised.
-  std::optional<RuntimeError> failure;
+  std::optional<core::RuntimeError> failure;
   const Target target = TargetOf(*record);
   if (record->mode == Mode::kOutput && !record->character_device &&
       !record->is_device_name()) {
     try {
       WriteOut(*record);
-    } catch (const RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
       failure = e;
     }
   }
@@ -404,7 +412,7 @@ void TextFiles::Close(int file_number) {
     const Condition c = platform_.Close(still_open->handle);
     Remove(still_open);
     if (!failure && c != Condition::kOk) {
-      failure = RuntimeError(FailureNumber(Operation::kClose, target, c));
+      failure = core::RuntimeError(FailureNumber(Operation::kClose, target, c));
     }
   }
   current_ = nullptr;
@@ -412,11 +420,11 @@ void TextFiles::Close(int file_number) {
 }
 
 void TextFiles::CloseAll() {
-  std::optional<RuntimeError> failure;
+  std::optional<core::RuntimeError> failure;
   while (!records_.empty()) {
     try {
       Close(records_.front().number);
-    } catch (const RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
       if (!failure) failure = e;
     }
   }

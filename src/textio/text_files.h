@@ -1,6 +1,6 @@
 // The text-file services: files opened under numbers 1 to 255 for reading or
 // writing, the end-of-file test, reading and writing lines through the
-// current file, and closing. Every failure is raised as a RuntimeError.
+// current file, and closing. Every failure is raised as a core::RuntimeError.
 #ifndef DROVALIN_TEXTIO_TEXT_FILES_H_
 #define DROVALIN_TEXTIO_TEXT_FILES_H_
 

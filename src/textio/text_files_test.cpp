@@ -63,14 +63,15 @@ TEST_F(ReadingTest, ReadingPastTheEndFailsAndKeepsTheVariable) {
   EXPECT_EQ(files_.EndOfFile(1), -1);
   std::string line = "kept";
   files_.SelectForReading(1);
-  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }), kInputPastEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }),
+            core::kInputPastEndOfFile);
   EXPECT_EQ(line, "kept");
 }
 
 TEST_F(ReadingTest, EmptyFileFailsARead) {
   fake_.AddFile(kIn, "");
   OpenInput("IN.TXT");
-  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), kInputPastEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), core::kInputPastEndOfFile);
 }
 
 TEST_F(ReadingTest, BytesAfterTheFirst1AhAreNeverRead) {
@@ -100,7 +101,8 @@ TEST_F(ReadingTest, LongestLineAndOneByteMore) {
   EXPECT_EQ(ReadLine(), longest);
   std::string line = "kept";
   files_.SelectForReading(1);
-  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }), kOutOfStringSpace);
+  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }),
+            core::kOutOfStringSpace);
   EXPECT_EQ(line, "kept");
   // The failed line was taken whole, its line end too.
   EXPECT_EQ(ReadLine(), "NEXT");
@@ -112,7 +114,7 @@ TEST_F(ReadingTest, AnOverlongLineFailsAtTheJoinOfItsPieces) {
   constexpr std::size_t kFailsAt = 129 * 255;
   fake_.AddFile(kIn, std::string(kFailsAt, 'L') + "REST\r\n");
   OpenInput("IN.TXT");
-  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), kOutOfStringSpace);
+  EXPECT_EQ(ErrorOf([&] { ReadLine(); }), core::kOutOfStringSpace);
   EXPECT_EQ(ReadLine(), "REST");
 }
 
@@ -127,9 +129,10 @@ TEST_F(ReadingTest, CharacterDeviceDeliversByteByByteAnd1AhIsOrdinary) {
 TEST_F(ReadingTest, EndOfFileTestOnBadNumbers) {
   fake_.AddFile(kOut, "");
   OpenOutput("OUT.TXT");
-  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), kBadFileNameOrNumber);
-  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(256); }), kBadFileNameOrNumber);
-  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(2); }), kBadFileMode);
+  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), core::kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(256); }),
+            core::kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(2); }), core::kBadFileMode);
 }
 
 TEST_F(OpeningTest, Refusals) {
@@ -143,18 +146,18 @@ TEST_F(OpeningTest, Refusals) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"", Mode::kInput, 1, kBadFileNameOrNumber},
-      {"", Mode::kOutput, 2, kBadFileNameOrNumber},
-      {"MISSING.TXT", Mode::kInput, 1, kFileNotFound},
-      {"NODIR\\X.TXT", Mode::kInput, 1, kPathNotFound},
-      {"NODIR\\X.TXT", Mode::kOutput, 2, kPathNotFound},
-      {"RO.TXT", Mode::kOutput, 2, kPathFileAccessError},
-      {"DIR", Mode::kOutput, 2, kPathFileAccessError},
-      {"DIR", Mode::kInput, 1, kPathFileAccessError},
-      {"IN.TXT", Mode::kInput, 0, kBadFileNameOrNumber},
-      {"IN.TXT", Mode::kInput, 256, kBadFileNameOrNumber},
-      {"E:X.TXT", Mode::kInput, 1, kDeviceUnavailable},
-      {"X*.TXT", Mode::kInput, 1, kBadFileName},
+      {"", Mode::kInput, 1, core::kBadFileNameOrNumber},
+      {"", Mode::kOutput, 2, core::kBadFileNameOrNumber},
+      {"MISSING.TXT", Mode::kInput, 1, core::kFileNotFound},
+      {"NODIR\\X.TXT", Mode::kInput, 1, core::kPathNotFound},
+      {"NODIR\\X.TXT", Mode::kOutput, 2, core::kPathNotFound},
+      {"RO.TXT", Mode::kOutput, 2, core::kPathFileAccessError},
+      {"DIR", Mode::kOutput, 2, core::kPathFileAccessError},
+      {"DIR", Mode::kInput, 1, core::kPathFileAccessError},
+      {"IN.TXT", Mode::kInput, 0, core::kBadFileNameOrNumber},
+      {"IN.TXT", Mode::kInput, 256, core::kBadFileNameOrNumber},
+      {"E:X.TXT", Mode::kInput, 1, core::kDeviceUnavailable},
+      {"X*.TXT", Mode::kInput, 1, core::kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,11 +175,11 @@ TEST_F(OpeningTest, Refusals) {
 TEST_F(OpeningTest, NumberInUseAndTheSameFileTwice) {
   fake_.AddFile(kIn, "keep\r\n");
   OpenInput("IN.TXT");
-  EXPECT_EQ(ErrorOf([&] { OpenInput("IN.TXT", 1); }), kFileAlreadyOpen);
+  EXPECT_EQ(ErrorOf([&] { OpenInput("IN.TXT", 1); }), core::kFileAlreadyOpen);
   // Another spelling of the same name, even when open for reading.
-  EXPECT_EQ(ErrorOf([&] { OpenOutput("in.txt"); }), kFileAlreadyOpen);
+  EXPECT_EQ(ErrorOf([&] { OpenOutput("in.txt"); }), core::kFileAlreadyOpen);
   EXPECT_EQ(ErrorOf([&] { OpenOutput("C:\\WORK\\..\\WORK\\IN.TXT"); }),
-            kFileAlreadyOpen);
+            core::kFileAlreadyOpen);
   EXPECT_FALSE(files_.IsOpen(2));
   // Reading the same file twice is allowed, each with its own position.
   OpenInput("IN.TXT", 3);
@@ -202,8 +205,8 @@ TEST_F(OpeningTest, RefusedOpeningAfterTheCreation) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"A.TXT", Condition::kFileNotFound, kTooManyFiles},
-      {"B.TXT", Condition::kAccessDenied, kPathFileAccessError},
+      {"A.TXT", Condition::kFileNotFound, core::kTooManyFiles},
+      {"B.TXT", Condition::kAccessDenied, core::kPathFileAccessError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,7 +222,7 @@ TEST_F(OpeningTest, RefusedOpeningAfterTheCreation) {
 TEST_F(OpeningTest, RefusedRawModeFreesTheNumber) {
   fake_.AddCharacterDevice("C:\\WORK\\TTY", "");
   fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
-  EXPECT_EQ(ErrorOf([&] { OpenInput("TTY"); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { OpenInput("TTY"); }), core::kDeviceIoError);
   EXPECT_FALSE(files_.IsOpen(1));
   EXPECT_EQ(fake_.open_handles(), 0);
 }
@@ -286,11 +289,11 @@ TEST_F(WritingTest, FullDiskClosesTheFileKeepsWhatWasWrittenOut) {
   const std::string line(kBlockSize - 2, 'a');
   WriteLine(line);  // fills one block
   WriteLine(line);  // writes out the first block, fills the second
-  EXPECT_EQ(ErrorOf([&] { WriteLine(line); }), kDiskFull);
+  EXPECT_EQ(ErrorOf([&] { WriteLine(line); }), core::kDiskFull);
   EXPECT_FALSE(files_.IsOpen(2));
   EXPECT_EQ(fake_.open_handles(), 0);
   EXPECT_EQ(fake_.Contents(kOut).size(), kBlockSize + 100);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("later"); }), kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("later"); }), core::kBadFileNameOrNumber);
   EXPECT_EQ(ErrorOf([&] { files_.Close(2); }), 0);
 }
 
@@ -298,7 +301,7 @@ TEST_F(WritingTest, FullDiskAtClosingStillFreesTheNumber) {
   fake_.SetDiskFree(3);
   OpenOutput("OUT.TXT");
   WriteLine("ABCDEF");
-  EXPECT_EQ(ErrorOf([&] { files_.Close(2); }), kDiskFull);
+  EXPECT_EQ(ErrorOf([&] { files_.Close(2); }), core::kDiskFull);
   EXPECT_FALSE(files_.IsOpen(2));
   EXPECT_EQ(fake_.Contents(kOut), "ABC");
 }
@@ -307,7 +310,7 @@ TEST_F(WritingTest, RefusedWriteOutLosesTheBlockButKeepsTheFile) {
   OpenOutput("OUT.TXT");
   fake_.FailCall(Op::kWrite, 2, Condition::kAccessDenied);  // after the cut
   WriteLine(std::string(kBlockSize - 2, 'a'));
-  EXPECT_EQ(ErrorOf([&] { WriteLine("b"); }), kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([&] { WriteLine("b"); }), core::kPathFileAccessError);
   EXPECT_TRUE(files_.IsOpen(2));
   WriteLine("c");
   files_.Close(2);
@@ -318,10 +321,13 @@ TEST_F(WritingTest, SelectionRefusals) {
   fake_.AddFile(kIn, "x");
   OpenInput("IN.TXT");
   OpenOutput("OUT.TXT");
-  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(1); }), kBadFileMode);
-  EXPECT_EQ(ErrorOf([&] { files_.SelectForReading(2); }), kInputPastEndOfFile);
-  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(3); }), kBadFileNameOrNumber);
-  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(0); }), kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(1); }), core::kBadFileMode);
+  EXPECT_EQ(ErrorOf([&] { files_.SelectForReading(2); }),
+            core::kInputPastEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(3); }),
+            core::kBadFileNameOrNumber);
+  EXPECT_EQ(ErrorOf([&] { files_.SelectForWriting(0); }),
+            core::kBadFileNameOrNumber);
   // Closing what is not open does nothing, twice over.
   EXPECT_EQ(ErrorOf([&] {
               files_.Close(7);

@@ -1,13 +1,22 @@
-#include "driver/strings.h"
+#include "core/strings.h"
 
 #include <gtest/gtest.h>
 
-#include "test_support/text_files_fixture.h"
+#include "core/runtime_error.h"
 
-namespace driver {
+namespace core {
 namespace {
 
-using test_support::ErrorOf;
+// The error number `statement` raises, or 0 when it raises none.
+template <typename F>
+int ErrorOf(F&& statement) {
+  try {
+    statement();
+  } catch (const RuntimeError& e) {
+    return e.number;
+  }
+  return 0;
+}
 
 TEST(StringsTest, Mid) {
   struct Case {
@@ -52,13 +61,13 @@ TEST(StringsTest, MidRefusesNegativeLengthThenBadStart) {
                 Mid(c.text, static_cast<std::int16_t>(c.start),
                     static_cast<std::int16_t>(c.length));
               }),
-              textio::kIllegalFunctionCall);
+              kIllegalFunctionCall);
   }
 }
 
 TEST(StringsTest, ChrEqualConcat) {
   EXPECT_EQ(Chr(9), "\t");
-  EXPECT_EQ(ErrorOf([] { Chr(256); }), textio::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([] { Chr(256); }), kIllegalFunctionCall);
   EXPECT_FALSE(Equal("", " "));
   EXPECT_FALSE(Equal("a", "A"));
   EXPECT_TRUE(Equal("\xff", "\xff"));
@@ -66,8 +75,8 @@ TEST(StringsTest, ChrEqualConcat) {
   EXPECT_EQ(Concat(half, half + "y").size(),
             static_cast<std::size_t>(kMaxStringLength));
   EXPECT_EQ(ErrorOf([&] { Concat(half + "y", half + "y"); }),
-            textio::kIllegalFunctionCall);
+            kIllegalFunctionCall);
 }
 
 }  // namespace
-}  // namespace driver
+}  // namespace core

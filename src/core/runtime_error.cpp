@@ -1,6 +1,6 @@
-#include "textio/runtime_error.h"
+#include "core/runtime_error.h"
 
-namespace textio {
+namespace core {
 
 std::string MessageText(int number) {
   switch (number) {
@@ -53,4 +53,4 @@ std::string MessageText(int number) {
   }
 }
 
-}  // namespace textio
+}  // namespace core

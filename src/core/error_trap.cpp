@@ -1,15 +1,15 @@
-#include "driver/error_trap.h"
+#include "core/error_trap.h"
 
-namespace driver {
+namespace core {
 
 void ErrorTrap::Install(std::function<void()> handler) {
   handler_ = std::move(handler);
-  mode_ = Mode::kArmed;
+  mode_ = TrapMode::kArmed;
 }
 
 void ErrorTrap::BeginEnding() {
   pending_ = 0;
-  mode_ = Mode::kEnding;
+  mode_ = TrapMode::kEnding;
 }
 
 void ErrorTrap::Deliver(Where where, int number) {
@@ -17,24 +17,28 @@ void ErrorTrap::Deliver(Where where, int number) {
   pending_ = number;
   failure_point_ = where;
   // 3. Its transient state is dropped.
-  files_.DropCurrentFile();
+  drop_transient_state_();
   // 4. A failure the trap does not take.
-  if (mode_ != Mode::kArmed) Unhandled(where, textio::MessageText(number));
+  if (mode_ != TrapMode::kArmed) Unhandled(where, MessageText(number));
+  if (observer_ != nullptr) {
+    const std::string message = MessageText(number);
+    observer_->OnTrapped(TrappedFailure{number, message, where});
+  }
   // 5, 6. The handler; it cannot fail, and a failure inside it is unhandled.
-  mode_ = Mode::kHandling;
+  mode_ = TrapMode::kHandling;
   try {
     handler_();
-  } catch (const textio::RuntimeError& e) {
-    Unhandled(where, textio::MessageText(e.number));
+  } catch (const RuntimeError& e) {
+    Unhandled(where, MessageText(e.number));
   }
   // 7. Resumption at the failure successor.
   pending_ = 0;
-  mode_ = Mode::kArmed;
+  mode_ = TrapMode::kArmed;
 }
 
 void ErrorTrap::Unhandled(Where where, const std::string& message) {
-  files_.DropCurrentFile();
+  drop_transient_state_();
   throw UnhandledFailure{message, where};
 }
 
-}  // namespace driver
+}  // namespace core

@@ -1,12 +1,12 @@
 // Single-precision numbers: every counter, flag and loop position is a float,
 // and becomes an integer by rounding to nearest, ties to even.
-#ifndef DROVALIN_DRIVER_NUMBERS_H_
-#define DROVALIN_DRIVER_NUMBERS_H_
+#ifndef DROVALIN_CORE_NUMBERS_H_
+#define DROVALIN_CORE_NUMBERS_H_
 
 #include <cmath>
 #include <cstdint>
 
-namespace driver {
+namespace core {
 
 inline std::int16_t ToInt16(float value) {
   return static_cast<std::int16_t>(std::nearbyint(value));
@@ -16,6 +16,6 @@ inline std::int32_t ToInt32(float value) {
   return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
-}  // namespace driver
+}  // namespace core
 
-#endif  // DROVALIN_DRIVER_NUMBERS_H_
+#endif  // DROVALIN_CORE_NUMBERS_H_

@@ -1,17 +1,15 @@
-#include "driver/strings.h"
+#include "core/strings.h"
 
-#include "textio/runtime_error.h"
+#include "core/runtime_error.h"
 
-namespace driver {
-
-using textio::RuntimeError;
+namespace core {
 
 int Len(const std::string& text) { return static_cast<int>(text.size()); }
 
 std::string_view MidView(const std::string& text, std::int16_t start,
                          std::int16_t length) {
-  if (length < 0) throw RuntimeError(textio::kIllegalFunctionCall);
-  if (start < 1) throw RuntimeError(textio::kIllegalFunctionCall);
+  if (length < 0) throw RuntimeError(kIllegalFunctionCall);
+  if (start < 1) throw RuntimeError(kIllegalFunctionCall);
   const std::size_t from = static_cast<std::size_t>(start - 1);
   if (from >= text.size()) return std::string_view();
   return std::string_view(text).substr(from, static_cast<std::size_t>(length));
@@ -23,7 +21,7 @@ std::string Mid(const std::string& text, std::int16_t start,
 }
 
 std::string Chr(int code) {
-  if (code < 0 || code > 255) throw RuntimeError(textio::kIllegalFunctionCall);
+  if (code < 0 || code > 255) throw RuntimeError(kIllegalFunctionCall);
   return std::string(1, static_cast<char>(code));
 }
 
@@ -39,9 +37,9 @@ bool Equal(const std::string& a, const std::string& b) { return a == b; }
 
 std::string Concat(const std::string& a, const std::string& b) {
   if (a.size() + b.size() > static_cast<std::size_t>(kMaxStringLength)) {
-    throw RuntimeError(textio::kIllegalFunctionCall);
+    throw RuntimeError(kIllegalFunctionCall);
   }
   return a + b;
 }
 
-}  // namespace driver
+}  // namespace core

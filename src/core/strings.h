@@ -1,13 +1,13 @@
 // The string operations the procedures use, with their failures. Strings are
 // bytes with a 16-bit length of at most 32,767; positions count from 1.
-#ifndef DROVALIN_DRIVER_STRINGS_H_
-#define DROVALIN_DRIVER_STRINGS_H_
+#ifndef DROVALIN_CORE_STRINGS_H_
+#define DROVALIN_CORE_STRINGS_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace driver {
+namespace core {
 
 constexpr int kMaxStringLength = 32767;
 
@@ -29,6 +29,6 @@ void Assign(std::string& variable, std::string_view text);
 // Raises 5 when the result would pass 32,767 bytes.
 std::string Concat(const std::string& a, const std::string& b);
 
-}  // namespace driver
+}  // namespace core
 
-#endif  // DROVALIN_DRIVER_STRINGS_H_
+#endif  // DROVALIN_CORE_STRINGS_H_

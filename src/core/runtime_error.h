@@ -1,11 +1,11 @@
 // RuntimeError: the numbered failure a run-time service raises. The numbers
 // and their message texts are the program's failure table.
-#ifndef DROVALIN_TEXTIO_RUNTIME_ERROR_H_
-#define DROVALIN_TEXTIO_RUNTIME_ERROR_H_
+#ifndef DROVALIN_CORE_RUNTIME_ERROR_H_
+#define DROVALIN_CORE_RUNTIME_ERROR_H_
 
 #include <string>
 
-namespace textio {
+namespace core {
 
 enum ErrorNumber : int {
   kIllegalFunctionCall = 5,
@@ -41,6 +41,6 @@ struct RuntimeError {
 // has none.
 std::string MessageText(int number);
 
-}  // namespace textio
+}  // namespace core
 
-#endif  // DROVALIN_TEXTIO_RUNTIME_ERROR_H_
+#endif  // DROVALIN_CORE_RUNTIME_ERROR_H_
