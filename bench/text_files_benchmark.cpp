@@ -36,16 +36,16 @@ void BM_ReadLine(benchmark::State& state) {
   textio::Console console(host);
   console.StartUp();
   textio::TextFiles files(host, console);
-  files.Open("IN.TXT", 1, textio::kNoRecordLength, textio::Mode::kInput);
+  files.Open("IN.TXT", 1, textio::FileMode::kInput);
   std::string line;
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (files.EndOfFile(1) != 0) {
       files.Close(1);
-      files.Open("IN.TXT", 1, textio::kNoRecordLength, textio::Mode::kInput);
+      files.Open("IN.TXT", 1, textio::FileMode::kInput);
     }
     files.SelectForReading(1);
-    files.ReadLine("", line);
+    files.ReadLine(line);
     bytes += line.size() + 2;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -73,7 +73,7 @@ void BM_WriteLine(benchmark::State& state) {
   textio::Console console(host);
   console.StartUp();
   textio::TextFiles files(host, console);
-  files.Open("OUT.TXT", 2, textio::kNoRecordLength, textio::Mode::kOutput);
+  files.Open("OUT.TXT", 2, textio::FileMode::kOutput);
   OverLines(state, [&](const std::string& line) {
     files.SelectForWriting(2);
     files.WriteLine(line);

@@ -54,15 +54,11 @@ void Program::MainSequence() {
     return;
   }
   // 7.
-  trap_.Do(At(7), [&] {
-    files_.Open(v_.FileNames[1], 1, textio::kNoRecordLength,
-                textio::Mode::kInput);
-  });
+  trap_.Do(At(7),
+           [&] { files_.Open(v_.FileNames[1], 1, textio::FileMode::kInput); });
   // 8.
-  trap_.Do(At(8), [&] {
-    files_.Open(v_.FileNames[2], 2, textio::kNoRecordLength,
-                textio::Mode::kOutput);
-  });
+  trap_.Do(At(8),
+           [&] { files_.Open(v_.FileNames[2], 2, textio::FileMode::kOutput); });
   // 9.
   filter::HeaderPass(passes);
   // 10.

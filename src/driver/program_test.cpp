@@ -192,7 +192,7 @@ TEST(ProgramTest, FailureLeavesNoFileSelected) {
   console.StartUp();
   trap.Install([] {});
   fake.AddFile(kOut, "");
-  files.Open("OUT.TXT", 2, textio::kNoRecordLength, textio::Mode::kOutput);
+  files.Open("OUT.TXT", 2, textio::FileMode::kOutput);
   trap.Do(core::Where{&kMainSequence, 4}, [&] {
     files.SelectForWriting(2);
     throw core::RuntimeError(core::kDeviceIoError);

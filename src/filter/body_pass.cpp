@@ -37,7 +37,7 @@ void BodyPass(PassState& r) {
     // 5. Read the next line of file number 1.
     r.trap.Do(At(5), [&] {
       r.files.SelectForReading(1);
-      r.files.ReadLine("", r.CurrentLine);
+      r.files.ReadLine(r.CurrentLine);
     });
     // 6.
     if (r.ErrorFlag == 1) return;

@@ -17,7 +17,7 @@ void HeaderPass(PassState& r) {
     // 2. Read the next line of file number 1.
     r.trap.Do(At(2), [&] {
       r.files.SelectForReading(1);
-      r.files.ReadLine("", r.CurrentLine);
+      r.files.ReadLine(r.CurrentLine);
     });
     // 3.
     if (r.ErrorFlag == 1) return;

@@ -21,15 +21,15 @@ class TextFilesTest : public ::testing::Test {
   }
 
   void OpenInput(const std::string& name, int number = 1) {
-    files_.Open(name, number, textio::kNoRecordLength, textio::Mode::kInput);
+    files_.Open(name, number, textio::FileMode::kInput);
   }
   void OpenOutput(const std::string& name, int number = 2) {
-    files_.Open(name, number, textio::kNoRecordLength, textio::Mode::kOutput);
+    files_.Open(name, number, textio::FileMode::kOutput);
   }
   std::string ReadLine(int number = 1) {
     std::string line;
     files_.SelectForReading(number);
-    files_.ReadLine("", line);
+    files_.ReadLine(line);
     return line;
   }
   void WriteLine(const std::string& text, int number = 2) {

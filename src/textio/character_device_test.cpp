@@ -18,27 +18,27 @@ class CharacterDeviceTest : public test_support::TextFilesTest {};
 TEST_F(CharacterDeviceTest, RefusedReadsAndWrites) {
   struct Case {
     std::string what;
-    Mode mode;
+    FileMode mode;
     Op op;
     Condition condition;
     int error;
   };
   const std::vector<Case> cases = {
-      {"read refused", Mode::kInput, Op::kRead, Condition::kUnknownReason,
+      {"read refused", FileMode::kInput, Op::kRead, Condition::kUnknownReason,
        core::kDeviceIoError},
-      {"read not ready", Mode::kInput, Op::kRead, Condition::kNotReady,
+      {"read not ready", FileMode::kInput, Op::kRead, Condition::kNotReady,
        core::kDeviceTimeout},
-      {"write refused", Mode::kOutput, Op::kWrite, Condition::kAccessDenied,
+      {"write refused", FileMode::kOutput, Op::kWrite, Condition::kAccessDenied,
        core::kDeviceIoError},
-      {"write fault", Mode::kOutput, Op::kWrite, Condition::kWriteFault,
+      {"write fault", FileMode::kOutput, Op::kWrite, Condition::kWriteFault,
        core::kDeviceFault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake_.AddCharacterDevice(kDevice, "AB\r\n");
-    files_.Open("TTY", 1, kNoRecordLength, c.mode);
+    files_.Open("TTY", 1, c.mode);
     fake_.FailCall(c.op, 1, c.condition);
-    if (c.mode == Mode::kInput) {
+    if (c.mode == FileMode::kInput) {
       EXPECT_EQ(ErrorOf([&] { ReadLine(); }), c.error);
     } else {
       EXPECT_EQ(ErrorOf([&] { WriteLine("x", 1); }), c.error);

@@ -14,14 +14,14 @@ namespace {
 
 using platform::Condition;
 
-platform::Access AccessOf(Mode mode) {
-  return mode == Mode::kInput ? platform::Access::kRead
-                              : platform::Access::kWrite;
+platform::Access AccessOf(FileMode mode) {
+  return mode == FileMode::kInput ? platform::Access::kRead
+                                  : platform::Access::kWrite;
 }
 
-Operation OpeningOf(Mode mode) {
-  return mode == Mode::kInput ? Operation::kOpenForReading
-                              : Operation::kOpenForWriting;
+Operation OpeningOf(FileMode mode) {
+  return mode == FileMode::kInput ? Operation::kOpenForReading
+                                  : Operation::kOpenForWriting;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
   // PIPE: has no counterpart at all.
   if (device.code == kPipe) throw core::RuntimeError(core::kDeviceUnavailable);
   // The modes the device accepts.
-  if (!(record.mode == Mode::kInput ? device.reads : device.writes)) {
+  if (!(record.mode == FileMode::kInput ? device.reads : device.writes)) {
     throw core::RuntimeError(core::kBadFileMode);
   }
   // The option text.

@@ -70,8 +70,8 @@ class DeviceFilesTest : public test_support::TextFilesTest {
       fake_.AddDeviceUnit(unit, "");
     }
   }
-  int OpenError(const std::string& name, Mode mode, int number = 1) {
-    return ErrorOf([&] { files_.Open(name, number, kNoRecordLength, mode); });
+  int OpenError(const std::string& name, FileMode mode, int number = 1) {
+    return ErrorOf([&] { files_.Open(name, number, mode); });
   }
 };
 
@@ -79,38 +79,38 @@ TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
   AddAllUnits();
   struct Case {
     std::string name;
-    Mode mode;
+    FileMode mode;
     int error;
   };
   const std::vector<Case> cases = {
-      {"kybd:", Mode::kInput, 0},
-      {"KYBD:", Mode::kOutput, core::kBadFileMode},
-      {"SCRN:", Mode::kInput, core::kBadFileMode},
-      {"SCRN:", Mode::kOutput, 0},
-      {"CONS:", Mode::kInput, core::kBadFileMode},
-      {"CONS:", Mode::kOutput, 0},
-      {"LPT1:", Mode::kInput, core::kBadFileMode},
-      {"LPT2:", Mode::kOutput, 0},
-      {"PIPE:", Mode::kInput, core::kDeviceUnavailable},
-      {"PIPE:", Mode::kOutput, core::kDeviceUnavailable},
+      {"kybd:", FileMode::kInput, 0},
+      {"KYBD:", FileMode::kOutput, core::kBadFileMode},
+      {"SCRN:", FileMode::kInput, core::kBadFileMode},
+      {"SCRN:", FileMode::kOutput, 0},
+      {"CONS:", FileMode::kInput, core::kBadFileMode},
+      {"CONS:", FileMode::kOutput, 0},
+      {"LPT1:", FileMode::kInput, core::kBadFileMode},
+      {"LPT2:", FileMode::kOutput, 0},
+      {"PIPE:", FileMode::kInput, core::kDeviceUnavailable},
+      {"PIPE:", FileMode::kOutput, core::kDeviceUnavailable},
       // Printers: nothing or BIN.
-      {"LPT1:BIN", Mode::kOutput, 0},
-      {"lpt3: bin  ", Mode::kOutput, 0},
-      {"LPT1:X", Mode::kOutput, core::kBadFileName},
-      {"LPT1:BINX", Mode::kOutput, core::kBadFileName},
-      {"LPT1:B IN", Mode::kOutput, core::kBadFileName},
+      {"LPT1:BIN", FileMode::kOutput, 0},
+      {"lpt3: bin  ", FileMode::kOutput, 0},
+      {"LPT1:X", FileMode::kOutput, core::kBadFileName},
+      {"LPT1:BINX", FileMode::kOutput, core::kBadFileName},
+      {"LPT1:B IN", FileMode::kOutput, core::kBadFileName},
       // Serial ports: speed, parity, data bits, stop bits.
-      {"COM1:9600,N,8,1", Mode::kInput, 0},
-      {"COM2:", Mode::kOutput, 0},
-      {"COM1:1200", Mode::kOutput, 0},
-      {"COM1: 300 , e , 7 ", Mode::kInput, 0},
-      {"COM1:,,,2", Mode::kInput, 0},
-      {"COM1:9601", Mode::kInput, core::kBadFileName},
-      {"COM1:9600,X", Mode::kInput, core::kBadFileName},
-      {"COM1:9600,N,9", Mode::kInput, core::kBadFileName},
-      {"COM1:9600,N,8,3", Mode::kInput, core::kBadFileName},
-      {"COM1:9600,N,8,1,X", Mode::kInput, core::kBadFileName},
-      {"COM1:fast", Mode::kInput, core::kBadFileName},
+      {"COM1:9600,N,8,1", FileMode::kInput, 0},
+      {"COM2:", FileMode::kOutput, 0},
+      {"COM1:1200", FileMode::kOutput, 0},
+      {"COM1: 300 , e , 7 ", FileMode::kInput, 0},
+      {"COM1:,,,2", FileMode::kInput, 0},
+      {"COM1:9601", FileMode::kInput, core::kBadFileName},
+      {"COM1:9600,X", FileMode::kInput, core::kBadFileName},
+      {"COM1:9600,N,9", FileMode::kInput, core::kBadFileName},
+      {"COM1:9600,N,8,3", FileMode::kInput, core::kBadFileName},
+      {"COM1:9600,N,8,1,X", FileMode::kInput, core::kBadFileName},
+      {"COM1:fast", FileMode::kInput, core::kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
 
 TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
   AddAllUnits();
-  files_.Open("COM2:1200,o,7,2", 1, kNoRecordLength, Mode::kInput);
+  files_.Open("COM2:1200,o,7,2", 1, FileMode::kInput);
   const platform::SerialSettings* s = fake_.UnitSettings(DeviceUnit::kSerial2);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->speed, 1200);
@@ -131,17 +131,17 @@ TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
   EXPECT_EQ(s->data_bits, 7);
   EXPECT_EQ(s->stop_bits, 2);
   // One serial port open once only; the other is free.
-  EXPECT_EQ(OpenError("COM2:", Mode::kOutput, 2), core::kFileAlreadyOpen);
-  EXPECT_EQ(OpenError("COM1:", Mode::kOutput, 2), 0);
+  EXPECT_EQ(OpenError("COM2:", FileMode::kOutput, 2), core::kFileAlreadyOpen);
+  EXPECT_EQ(OpenError("COM1:", FileMode::kOutput, 2), 0);
 }
 
 TEST_F(DeviceFilesTest, UnitThatIsNotThereIsUnavailable) {
   for (const std::string name : {"CONS:", "SCRN:", "LPT1:", "COM1:"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(OpenError(name, Mode::kOutput), core::kDeviceUnavailable);
+    EXPECT_EQ(OpenError(name, FileMode::kOutput), core::kDeviceUnavailable);
     EXPECT_FALSE(files_.IsOpen(1));
   }
-  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), core::kDeviceUnavailable);
+  EXPECT_EQ(OpenError("KYBD:", FileMode::kInput), core::kDeviceUnavailable);
   EXPECT_EQ(fake_.open_handles(), 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(DeviceFilesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
 TEST_F(DeviceFilesTest, KeyboardRefusingRawModeIsADeviceError) {
   fake_.AddDeviceUnit(DeviceUnit::kTerminal, "");
   fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
-  EXPECT_EQ(OpenError("KYBD:", Mode::kInput), core::kDeviceIoError);
+  EXPECT_EQ(OpenError("KYBD:", FileMode::kInput), core::kDeviceIoError);
   EXPECT_FALSE(files_.IsOpen(1));
   EXPECT_EQ(fake_.open_handles(), 0);
 }
@@ -195,7 +195,7 @@ TEST_F(DeviceFilesTest, LinesWrittenToEachDevice) {
     console.StartUp();
     TextFiles files(fake, console);
     fake.AddDeviceUnit(c.unit, "");
-    files.Open(c.name, 2, kNoRecordLength, Mode::kOutput);
+    files.Open(c.name, 2, FileMode::kOutput);
     files.SelectForWriting(2);
     files.WriteLine(c.text);
     EXPECT_EQ(fake.UnitOutput(c.unit), c.delivered);
@@ -215,7 +215,7 @@ TEST_F(DeviceFilesTest, ScreenDeviceWritesOnTheConsoleScreen) {
   Console console(fake);
   console.StartUp();
   TextFiles files(fake, console);
-  files.Open("SCRN:", 2, kNoRecordLength, Mode::kOutput);
+  files.Open("SCRN:", 2, FileMode::kOutput);
   files.WriteLine("console");
   files.SelectForWriting(2);
   files.WriteLine(std::string(45, 's'));  // wider than the screen

@@ -17,11 +17,11 @@ constexpr std::size_t kDeviceBlockSize = 1;  // buffer of a character device
 constexpr int kUnlimitedWidth = 255;
 constexpr char kEndOfData = 0x1A;  // ends the data of a disk file
 
-enum class Mode : std::uint8_t { kInput = 1, kOutput = 2 };
+enum class FileMode : std::uint8_t { kInput = 1, kOutput = 2 };
 
 struct FileRecord {
   int number = 0;
-  Mode mode = Mode::kInput;
+  FileMode mode = FileMode::kInput;
   platform::Handle handle = -1;
   int device_code = 0;  // 0: through the file services; -1 to -9: a device name
   int width = kUnlimitedWidth;

@@ -61,8 +61,7 @@ void TextFiles::Discard(FileRecord& record) {
   Remove(&record);
 }
 
-void TextFiles::Open(const std::string& name, int file_number,
-                     int /*record_length*/, Mode mode) {
+void TextFiles::Open(const std::string& name, int file_number, FileMode mode) {
   current_ = nullptr;
   // 1. An empty name.
   if (name.empty()) throw core::RuntimeError(core::kBadFileNameOrNumber);
@@ -76,7 +75,7 @@ void TextFiles::Open(const std::string& name, int file_number,
 }
 
 void TextFiles::OpenRecord(const std::string& name, int file_number,
-                           Mode mode) {
+                           FileMode mode) {
   // 2. A device name goes to its device; any other name becomes its fully
   // qualified name, with no wildcard in its last component.
   FileRecord record;
@@ -99,7 +98,7 @@ void TextFiles::OpenRecord(const std::string& name, int file_number,
   if (record.is_device_name()) {
     devices_.Open(record, name, records_);
     Enlist(record);
-  } else if (mode == Mode::kInput) {
+  } else if (mode == FileMode::kInput) {
     OpenForReading(record);
   } else {
     OpenForWriting(record);
@@ -223,7 +222,7 @@ bool TextFiles::Refill(FileRecord& record) {
 int TextFiles::EndOfFile(int file_number) {
   FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
-  if (record->mode == Mode::kOutput)
+  if (record->mode == FileMode::kOutput)
     throw core::RuntimeError(core::kBadFileMode);
   if (record->is_device_name()) devices_.CheckEndOfFile(*record);
   if (record->end_of_data) return -1;
@@ -240,18 +239,19 @@ FileRecord& TextFiles::Select(int file_number) {
 
 void TextFiles::SelectForReading(int file_number) {
   FileRecord& record = Select(file_number);
-  if (record.mode == Mode::kOutput)
+  if (record.mode == FileMode::kOutput)
     throw core::RuntimeError(core::kInputPastEndOfFile);
   current_ = &record;
 }
 
 void TextFiles::SelectForWriting(int file_number) {
   FileRecord& record = Select(file_number);
-  if (record.mode == Mode::kInput) throw core::RuntimeError(core::kBadFileMode);
+  if (record.mode == FileMode::kInput)
+    throw core::RuntimeError(core::kBadFileMode);
   current_ = &record;
 }
 
-void TextFiles::ReadLine(std::string_view /*prompt*/, std::string& variable) {
+void TextFiles::ReadLine(std::string& variable) {
   // The program always selects a file before it reads; with none selected
   // there is nothing to read.
   if (current_ == nullptr) throw core::RuntimeError(core::kInputPastEndOfFile);
@@ -400,7 +400,7 @@ void TextFiles::Close(int file_number) {
   // A failure still closes the file before it is raised.
   std::optional<core::RuntimeError> failure;
   const Target target = TargetOf(*record);
-  if (record->mode == Mode::kOutput && !record->character_device &&
+  if (record->mode == FileMode::kOutput && !record->character_device &&
       !record->is_device_name()) {
     try {
       WriteOut(*record);

@@ -15,8 +15,6 @@
 
 namespace textio {
 
-constexpr int kNoRecordLength = -1;
-
 class TextFiles {
  public:
   TextFiles(platform::Platform& platform, Console& console)
@@ -24,8 +22,7 @@ class TextFiles {
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
 
-  void Open(const std::string& name, int file_number, int record_length,
-            Mode mode);
+  void Open(const std::string& name, int file_number, FileMode mode);
 
   // -1 when no data is left to read in the file, 0 otherwise.
   int EndOfFile(int file_number);
@@ -34,7 +31,7 @@ class TextFiles {
   // SelectForWriting then WriteLine. WriteLine with no file selected writes
   // a console line.
   void SelectForReading(int file_number);
-  void ReadLine(std::string_view prompt, std::string& variable);
+  void ReadLine(std::string& variable);
   void SelectForWriting(int file_number);
   void WriteLine(std::string_view text);
 
@@ -53,7 +50,7 @@ class TextFiles {
   void Remove(FileRecord* record);
   FileRecord& Select(int file_number);
 
-  void OpenRecord(const std::string& name, int file_number, Mode mode);
+  void OpenRecord(const std::string& name, int file_number, FileMode mode);
   void Enlist(FileRecord& record);
   void OpenForReading(FileRecord& record);
   void OpenForWriting(FileRecord& record);

@@ -63,8 +63,7 @@ TEST_F(ReadingTest, ReadingPastTheEndFailsAndKeepsTheVariable) {
   EXPECT_EQ(files_.EndOfFile(1), -1);
   std::string line = "kept";
   files_.SelectForReading(1);
-  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }),
-            core::kInputPastEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { files_.ReadLine(line); }), core::kInputPastEndOfFile);
   EXPECT_EQ(line, "kept");
 }
 
@@ -101,8 +100,7 @@ TEST_F(ReadingTest, LongestLineAndOneByteMore) {
   EXPECT_EQ(ReadLine(), longest);
   std::string line = "kept";
   files_.SelectForReading(1);
-  EXPECT_EQ(ErrorOf([&] { files_.ReadLine("", line); }),
-            core::kOutOfStringSpace);
+  EXPECT_EQ(ErrorOf([&] { files_.ReadLine(line); }), core::kOutOfStringSpace);
   EXPECT_EQ(line, "kept");
   // The failed line was taken whole, its line end too.
   EXPECT_EQ(ReadLine(), "NEXT");
@@ -141,30 +139,27 @@ TEST_F(OpeningTest, Refusals) {
   fake_.AddDirectory("C:\\WORK\\DIR");
   struct Case {
     std::string name;
-    Mode mode;
+    FileMode mode;
     int number;
     int error;
   };
   const std::vector<Case> cases = {
-      {"", Mode::kInput, 1, core::kBadFileNameOrNumber},
-      {"", Mode::kOutput, 2, core::kBadFileNameOrNumber},
-      {"MISSING.TXT", Mode::kInput, 1, core::kFileNotFound},
-      {"NODIR\\X.TXT", Mode::kInput, 1, core::kPathNotFound},
-      {"NODIR\\X.TXT", Mode::kOutput, 2, core::kPathNotFound},
-      {"RO.TXT", Mode::kOutput, 2, core::kPathFileAccessError},
-      {"DIR", Mode::kOutput, 2, core::kPathFileAccessError},
-      {"DIR", Mode::kInput, 1, core::kPathFileAccessError},
-      {"IN.TXT", Mode::kInput, 0, core::kBadFileNameOrNumber},
-      {"IN.TXT", Mode::kInput, 256, core::kBadFileNameOrNumber},
-      {"E:X.TXT", Mode::kInput, 1, core::kDeviceUnavailable},
-      {"X*.TXT", Mode::kInput, 1, core::kBadFileName},
+      {"", FileMode::kInput, 1, core::kBadFileNameOrNumber},
+      {"", FileMode::kOutput, 2, core::kBadFileNameOrNumber},
+      {"MISSING.TXT", FileMode::kInput, 1, core::kFileNotFound},
+      {"NODIR\\X.TXT", FileMode::kInput, 1, core::kPathNotFound},
+      {"NODIR\\X.TXT", FileMode::kOutput, 2, core::kPathNotFound},
+      {"RO.TXT", FileMode::kOutput, 2, core::kPathFileAccessError},
+      {"DIR", FileMode::kOutput, 2, core::kPathFileAccessError},
+      {"DIR", FileMode::kInput, 1, core::kPathFileAccessError},
+      {"IN.TXT", FileMode::kInput, 0, core::kBadFileNameOrNumber},
+      {"IN.TXT", FileMode::kInput, 256, core::kBadFileNameOrNumber},
+      {"E:X.TXT", FileMode::kInput, 1, core::kDeviceUnavailable},
+      {"X*.TXT", FileMode::kInput, 1, core::kBadFileName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ErrorOf([&] {
-                files_.Open(c.name, c.number, kNoRecordLength, c.mode);
-              }),
-              c.error);
+    EXPECT_EQ(ErrorOf([&] { files_.Open(c.name, c.number, c.mode); }), c.error);
     EXPECT_FALSE(files_.IsOpen(c.number));
   }
   EXPECT_EQ(fake_.Contents("C:\\WORK\\RO.TXT"), "old");
