@@ -1,6 +1,9 @@
 // The text-file services: files opened under numbers 1 to 255 for reading or
 // writing, the end-of-file test, reading and writing lines through the
-// current file, and closing. Every failure is raised as a core::RuntimeError.
+// current file, and closing. Every failure is raised as a RuntimeError.
+//
+// textio/ stands on core/ for RuntimeError and the string limit, and is the
+// one layer above the platform seam that reaches files and the console.
 #ifndef DROVALIN_TEXTIO_TEXT_FILES_H_
 #define DROVALIN_TEXTIO_TEXT_FILES_H_
 
@@ -9,16 +12,22 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "textio/block_writer.h"
 #include "textio/console.h"
-#include "textio/device_files.h"
 #include "textio/file_record.h"
+#include "textio/line_reader.h"
+#include "textio/named_devices.h"
 
 namespace textio {
 
 class TextFiles {
  public:
   TextFiles(platform::Platform& platform, Console& console)
-      : platform_(platform), console_(console), devices_(platform, console) {}
+      : platform_(platform),
+        console_(console),
+        devices_(platform, console),
+        reader_(platform),
+        writer_(platform, [this](FileRecord& record) { Discard(record); }) {}
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
 
@@ -54,40 +63,17 @@ class TextFiles {
   void Enlist(FileRecord& record);
   void OpenForReading(FileRecord& record);
   void OpenForWriting(FileRecord& record);
-  void SetUpCharacterDevice(FileRecord& record, platform::DeviceInfo info);
+  void SetUpHostDevice(FileRecord& record, platform::DeviceInfo info);
   void Identify(FileRecord& record);
   bool SameHostFileOpen(const std::string& full_name);
 
-  // Taking characters; -1 is "no character".
-  int Take(FileRecord& record) {
-    if (record.end_of_data) return -1;
-    if (record.next == record.count && !Refill(record)) return -1;
-    const char b = record.buffer[record.next];
-    // The first 1Ah of a disk file ends its data; it stays the next byte.
-    if (b == kEndOfData && !record.character_device) {
-      record.end_of_data = true;
-      return -1;
-    }
-    ++record.next;
-    return static_cast<unsigned char>(b);
-  }
-  void PutBack(FileRecord& record) { --record.next; }
-  bool Refill(FileRecord& record);
-  void GatherLine(FileRecord& record, std::string& line);
-
-  // The byte step, for one byte and for a whole text.
-  void PutByte(FileRecord& record, char b) {
-    if (b == kEndOfData && record.character_device) return;  // dropped
-    if (record.count == record.buffer_size()) WriteOut(record);
-    record.buffer[record.count++] = b;
-  }
-  void PutBytes(FileRecord& record, std::string_view bytes);
-  void WriteOut(FileRecord& record);
   void Discard(FileRecord& record);
 
   platform::Platform& platform_;
   Console& console_;
-  DeviceFiles devices_;
+  NamedDevices devices_;
+  LineReader reader_;
+  BlockWriter writer_;
   std::list<FileRecord> records_;
   FileRecord* current_ = nullptr;
   std::string line_;  // the line being gathered

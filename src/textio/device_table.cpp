@@ -1,4 +1,4 @@
-#include "textio/device_names.h"
+#include "textio/device_table.h"
 
 #include <array>
 #include <charconv>
@@ -101,16 +101,17 @@ bool SetStopBits(std::string_view field, platform::SerialSettings& s) {
 
 }  // namespace
 
-int DeviceCodeOf(std::string_view name) {
-  if (name.size() <= kColon || name[kColon] != ':') return kFileName;
+const Device* FindDevice(std::string_view name) {
+  if (name.size() <= kColon || name[kColon] != ':') return nullptr;
   for (const Device& d : kDevices) {
-    if (SameLetters(name.substr(0, kNameLength), d.name)) return d.code;
+    if (SameLetters(name.substr(0, kNameLength), d.name)) return &d;
   }
-  return kFileName;
+  return nullptr;
 }
 
-const Device& DeviceOf(int code) {
-  return kDevices[static_cast<std::size_t>(-code - 1)];
+DeviceCode DeviceCodeOf(std::string_view name) {
+  const Device* device = FindDevice(name);
+  return device != nullptr ? device->code : kFileName;
 }
 
 std::string_view OptionText(std::string_view name) {

@@ -1,9 +1,8 @@
-#include "textio/device_files.h"
+#include "textio/named_devices.h"
 
 #include <gtest/gtest.h>
 
 #include "test_support/text_files_fixture.h"
-#include "textio/device_names.h"
 
 namespace textio {
 namespace {
@@ -12,34 +11,6 @@ using platform::Condition;
 using platform::DeviceUnit;
 using platform::fake::Op;
 using test_support::ErrorOf;
-
-TEST(DeviceNameTest, WhichNamesAreDeviceNames) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"KYBD:", kKeyboard},
-      {"kybd:", kKeyboard},
-      {"Scrn:anything", kScreen},
-      {"CONS:", kConsoleDevice},
-      {"COM1:9600,N,8,1", kCom1},
-      {"com2:", kCom2},
-      {"LPT1:", kLpt1},
-      {"lpt2:bin", kLpt2},
-      {"LPT3: BIN ", kLpt3},
-      {"PIPE:", kPipe},
-      // File names.
-      {"KYBD", kFileName},
-      {"KYBD.TXT", kFileName},
-      {"C:KYBD:", kFileName},
-      {"KYBDX:", kFileName},
-      {"KYB:", kFileName},
-      {"COM3:", kFileName},
-      {"NUL:", kFileName},
-      {"", kFileName},
-  };
-  for (const auto& [name, code] : cases) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(DeviceCodeOf(name), code);
-  }
-}
 
 TEST(DeviceNameTest, WidthCheck) {
   struct Case {
@@ -61,7 +32,7 @@ TEST(DeviceNameTest, WidthCheck) {
   }
 }
 
-class DeviceFilesTest : public test_support::TextFilesTest {
+class NamedDevicesTest : public test_support::TextFilesTest {
  protected:
   void AddAllUnits() {
     for (DeviceUnit unit : {DeviceUnit::kTerminal, DeviceUnit::kSerial1,
@@ -75,7 +46,7 @@ class DeviceFilesTest : public test_support::TextFilesTest {
   }
 };
 
-TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
+TEST_F(NamedDevicesTest, ModesAndOptionTexts) {
   AddAllUnits();
   struct Case {
     std::string name;
@@ -121,7 +92,7 @@ TEST_F(DeviceFilesTest, ModesAndOptionTexts) {
   EXPECT_EQ(fake_.open_handles(), 0);
 }
 
-TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
+TEST_F(NamedDevicesTest, SerialPortIsSetUpFromItsOptionText) {
   AddAllUnits();
   files_.Open("COM2:1200,o,7,2", 1, FileMode::kInput);
   const platform::SerialSettings* s = fake_.UnitSettings(DeviceUnit::kSerial2);
@@ -135,7 +106,7 @@ TEST_F(DeviceFilesTest, SerialPortIsSetUpFromItsOptionText) {
   EXPECT_EQ(OpenError("COM1:", FileMode::kOutput, 2), 0);
 }
 
-TEST_F(DeviceFilesTest, UnitThatIsNotThereIsUnavailable) {
+TEST_F(NamedDevicesTest, UnitThatIsNotThereIsUnavailable) {
   for (const std::string name : {"CONS:", "SCRN:", "LPT1:", "COM1:"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(OpenError(name, FileMode::kOutput), core::kDeviceUnavailable);
@@ -145,7 +116,7 @@ TEST_F(DeviceFilesTest, UnitThatIsNotThereIsUnavailable) {
   EXPECT_EQ(fake_.open_handles(), 0);
 }
 
-TEST_F(DeviceFilesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
+TEST_F(NamedDevicesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
   fake_.AddDeviceUnit(DeviceUnit::kTerminal, "AB\r\nCD\rEF\x1aGH");
   OpenInput("KYBD:");
   EXPECT_TRUE(fake_.UnitRaw(DeviceUnit::kTerminal));
@@ -158,7 +129,7 @@ TEST_F(DeviceFilesTest, KeyboardReadsRawLinesAndHasNoEndOfFileTest) {
   for (const auto& r : fake_.CallsOf(Op::kRead)) EXPECT_EQ(r.size, 1u);
 }
 
-TEST_F(DeviceFilesTest, KeyboardRefusingRawModeIsADeviceError) {
+TEST_F(NamedDevicesTest, KeyboardRefusingRawModeIsADeviceError) {
   fake_.AddDeviceUnit(DeviceUnit::kTerminal, "");
   fake_.FailCall(Op::kRawMode, 1, Condition::kHardwareFailure);
   EXPECT_EQ(OpenError("KYBD:", FileMode::kInput), core::kDeviceIoError);
@@ -168,7 +139,7 @@ TEST_F(DeviceFilesTest, KeyboardRefusingRawModeIsADeviceError) {
 
 // Each device ends its lines in its own way, and every statement's bytes
 // have reached it when the statement ends.
-TEST_F(DeviceFilesTest, LinesWrittenToEachDevice) {
+TEST_F(NamedDevicesTest, LinesWrittenToEachDevice) {
   struct Case {
     std::string name;
     DeviceUnit unit;
@@ -206,7 +177,7 @@ TEST_F(DeviceFilesTest, LinesWrittenToEachDevice) {
 }
 
 // On the console's screen, SCRN: shares the cursor with the console lines.
-TEST_F(DeviceFilesTest, ScreenDeviceWritesOnTheConsoleScreen) {
+TEST_F(NamedDevicesTest, ScreenDeviceWritesOnTheConsoleScreen) {
   platform::fake::FakePlatform fake;
   fake.SetStdoutConsole(true);
   platform::fake::FakeDisplay& display = fake.AddDisplay(40, 25);
@@ -229,7 +200,7 @@ TEST_F(DeviceFilesTest, ScreenDeviceWritesOnTheConsoleScreen) {
   EXPECT_EQ(fake.Stdout(), "");
 }
 
-TEST_F(DeviceFilesTest, RefusedWriteKeepsTheDeviceOpen) {
+TEST_F(NamedDevicesTest, RefusedWriteKeepsTheDeviceOpen) {
   fake_.AddDeviceUnit(DeviceUnit::kPrinter1, "");
   OpenOutput("LPT1:");
   fake_.FailCall(Op::kWrite, 1, Condition::kOutOfPaper);

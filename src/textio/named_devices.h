@@ -1,9 +1,10 @@
-// Records of device names: opening a device for a file number, the
-// end-of-file test of the keyboard, and writing a line with the device's
-// width and end of line. Reading goes through the common take of the
-// text-file services, a byte at a time and nothing after a line's CR.
-#ifndef DROVALIN_TEXTIO_DEVICE_FILES_H_
-#define DROVALIN_TEXTIO_DEVICE_FILES_H_
+// The text-file services for records of device names (KYBD:, SCRN:, COM1:
+// ...): opening the device for a file number, the end-of-file test of the
+// keyboard, and writing a line with the device's width and end of line.
+// Reading goes through the common line reader, a byte at a time and nothing
+// after a line's CR.
+#ifndef DROVALIN_TEXTIO_NAMED_DEVICES_H_
+#define DROVALIN_TEXTIO_NAMED_DEVICES_H_
 
 #include <list>
 #include <string_view>
@@ -18,13 +19,13 @@ namespace textio {
 // not 0 and the text does not fit in the rest of the line.
 bool NeedsLineEndFirst(int column, int width, std::size_t text_size);
 
-class DeviceFiles {
+class NamedDevices {
  public:
-  DeviceFiles(platform::Platform& platform, Console& console)
+  NamedDevices(platform::Platform& platform, Console& console)
       : platform_(platform), console_(console) {}
 
-  // Opens the device of record.device_code for record.mode; `name` is the
-  // whole device name, `open` the records already on the list.
+  // Opens the device of record.device for record.mode; `name` is the whole
+  // device name, `open` the records already on the list.
   void Open(FileRecord& record, std::string_view name,
             const std::list<FileRecord>& open);
 
@@ -45,4 +46,4 @@ class DeviceFiles {
 
 }  // namespace textio
 
-#endif  // DROVALIN_TEXTIO_DEVICE_FILES_H_
+#endif  // DROVALIN_TEXTIO_NAMED_DEVICES_H_

@@ -1,10 +1,10 @@
-#include "textio/device_files.h"
+#include "textio/named_devices.h"
 
 #include <string>
 
 #include "core/runtime_error.h"
 #include "textio/console_stream.h"
-#include "textio/device_names.h"
+#include "textio/device_table.h"
 #include "textio/failures.h"
 #include "textio/screen.h"
 
@@ -30,9 +30,9 @@ bool NeedsLineEndFirst(int column, int width, std::size_t text_size) {
   return width != kUnlimitedWidth && !FitsInRow(column, width, text_size);
 }
 
-void DeviceFiles::Open(FileRecord& record, std::string_view name,
-                       const std::list<FileRecord>& open) {
-  const Device& device = DeviceOf(record.device_code);
+void NamedDevices::Open(FileRecord& record, std::string_view name,
+                        const std::list<FileRecord>& open) {
+  const Device& device = *record.device;
   // PIPE: has no counterpart at all.
   if (device.code == kPipe) throw core::RuntimeError(core::kDeviceUnavailable);
   // The modes the device accepts.
@@ -50,7 +50,7 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
     if (!settings) throw core::RuntimeError(core::kBadFileName);
     serial = *settings;
     for (const FileRecord& r : open) {
-      if (r.device_code == device.code)
+      if (r.device == record.device)
         throw core::RuntimeError(core::kFileAlreadyOpen);
     }
   }
@@ -73,13 +73,13 @@ void DeviceFiles::Open(FileRecord& record, std::string_view name,
                                                              : kUnlimitedWidth;
 }
 
-void DeviceFiles::CheckEndOfFile(const FileRecord& record) const {
-  if (record.device_code == kKeyboard)
+void NamedDevices::CheckEndOfFile(const FileRecord& record) const {
+  if (record.device->code == kKeyboard)
     throw core::RuntimeError(core::kIllegalFunctionCall);
 }
 
-void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
-  const std::string_view line_end = DeviceOf(record.device_code).line_end;
+void NamedDevices::WriteLine(FileRecord& record, std::string_view text) {
+  const std::string_view line_end = record.device->line_end;
   std::string bytes;
   // 1. The width check.
   if (NeedsLineEndFirst(record.column, record.width, text.size()))
@@ -98,8 +98,8 @@ void DeviceFiles::WriteLine(FileRecord& record, std::string_view text) {
   Deliver(record, bytes);
 }
 
-void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
-  if (record.device_code == kScreen) {
+void NamedDevices::Deliver(FileRecord& record, std::string_view bytes) {
+  if (record.device->code == kScreen) {
     PutOnScreen(record, bytes);
     return;
   }
@@ -114,7 +114,7 @@ void DeviceFiles::Deliver(FileRecord& record, std::string_view bytes) {
 // its byte step and share its cursor with the console lines. With standard
 // output redirected there is no screen of the console's own: the bytes go to
 // the controlling terminal as a stream, where a CR starts a new line.
-void DeviceFiles::PutOnScreen(FileRecord& record, std::string_view bytes) {
+void NamedDevices::PutOnScreen(FileRecord& record, std::string_view bytes) {
   if (Screen* screen = console_.screen()) {
     screen->Put(bytes);
     return;

@@ -1,9 +1,10 @@
-// The device names: "KYBD:", "SCRN:", "CONS:", "COM1:", "COM2:", "LPT1:" to
-// "LPT3:" and "PIPE:", each followed by its option text. A name whose fifth
-// character is a colon and whose first four characters name a device, in any
-// letter case, is a device name; every other name is a file name.
-#ifndef DROVALIN_TEXTIO_DEVICE_NAMES_H_
-#define DROVALIN_TEXTIO_DEVICE_NAMES_H_
+// The device table: the device names "KYBD:", "SCRN:", "CONS:", "COM1:",
+// "COM2:", "LPT1:" to "LPT3:" and "PIPE:", what each device accepts, and the
+// option text that may follow the colon. A name whose fifth character is a
+// colon and whose first four characters name a device, in any letter case,
+// is a device name; every other name is a file name.
+#ifndef DROVALIN_TEXTIO_DEVICE_TABLE_H_
+#define DROVALIN_TEXTIO_DEVICE_TABLE_H_
 
 #include <optional>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 namespace textio {
 
+// A device's code, as a file record keeps it: 0 for a name that goes to the
+// host's file services. The codes name devices; nothing is found by them.
 enum DeviceCode : int {
   kFileName = 0,
   kKeyboard = -1,
@@ -32,7 +35,7 @@ enum class DeviceOptions { kIgnored, kPrinter, kSerial };
 // One row of the device table.
 struct Device {
   std::string_view name;  // without the colon
-  int code;
+  DeviceCode code;
   bool reads;
   bool writes;
   std::string_view line_end;  // written at the end of every line
@@ -40,11 +43,11 @@ struct Device {
   platform::DeviceUnit unit;  // the host counterpart
 };
 
-// The device-name test: the device code of a name, kFileName for a file name.
-int DeviceCodeOf(std::string_view name);
+// The device-name test: the row of a device name, nullptr for a file name.
+const Device* FindDevice(std::string_view name);
 
-// The row of a device code other than kFileName.
-const Device& DeviceOf(int code);
+// The device code of a name, kFileName for a file name.
+DeviceCode DeviceCodeOf(std::string_view name);
 
 // The option text of a device name: what follows the colon.
 std::string_view OptionText(std::string_view name);
@@ -60,4 +63,4 @@ std::optional<platform::SerialSettings> SerialOptions(std::string_view text);
 
 }  // namespace textio
 
-#endif  // DROVALIN_TEXTIO_DEVICE_NAMES_H_
+#endif  // DROVALIN_TEXTIO_DEVICE_TABLE_H_

@@ -1,0 +1,88 @@
+#include "textio/line_reader.h"
+
+#include "core/runtime_error.h"
+#include "core/strings.h"
+#include "textio/byte_scan.h"
+#include "textio/failures.h"
+
+namespace textio {
+
+namespace {
+
+// A string holds at most 32,767 bytes. A line is gathered in pieces of 255
+// bytes, each joined onto the line as it fills: the join that passes the
+// limit fails, so gathering fails on the byte that completes the 129th piece,
+// and the last, partial piece is checked when the line is assigned.
+constexpr std::size_t kPiece = 255;
+constexpr std::size_t kGatherLimit =
+    (static_cast<std::size_t>(core::kMaxStringLength) / kPiece + 1) * kPiece;
+
+// The bytes that end the plain run of a line: a CR, a 00h and, in a disk
+// file or a device name's record, the 1Ah that ends the data.
+constexpr ByteSet kLineBytesOfDiskFile{'\r', '\0', kEndOfData};
+constexpr ByteSet kLineBytesOfDevice{'\r', '\0'};
+
+}  // namespace
+
+bool LineReader::Refill(FileRecord& record) {
+  std::size_t got = 0;
+  const platform::Condition c = platform_.Read(
+      record.handle, record.buffer.data(), record.buffer_size(), &got);
+  RaiseIfRefused(Operation::kReadBlock, record.target(), c);
+  record.next = 0;
+  record.count = got;
+  if (got == 0) record.end_of_data = true;
+  return got != 0;
+}
+
+void LineReader::GatherLine(FileRecord& record, std::string& line) {
+  const bool stops_at_1a = record.kind != FileKind::kHostDevice;
+  const ByteSet& stops =
+      stops_at_1a ? kLineBytesOfDiskFile : kLineBytesOfDevice;
+  int previous = -1;  // the character taken last in this line
+  for (;;) {
+    if (record.end_of_data) return;
+    if (record.next == record.count && !Refill(record)) return;
+    const char* data = record.buffer.data();
+    const std::size_t from = record.next;
+    const std::size_t stop =
+        from + FindFirstOf(data + from, record.count - from, stops);
+    if (stop > from) {
+      const std::size_t room = kGatherLimit - line.size();
+      if (stop - from >= room) {
+        record.next = from + room;
+        throw core::RuntimeError(core::kOutOfStringSpace);
+      }
+      line.append(data + from, stop - from);
+      previous = static_cast<unsigned char>(data[stop - 1]);
+      record.next = stop;
+    }
+    if (stop == record.count) continue;
+    if (data[stop] == kEndOfData &&
+        stops_at_1a) {  // not taken: it ends the data
+      record.end_of_data = true;
+      return;
+    }
+    record.next = stop + 1;
+    if (data[stop] == '\0') {
+      previous = 0;
+      continue;
+    }
+    // A CR.
+    if (previous == '\n') {
+      line.push_back('\r');
+      if (line.size() == kGatherLimit)
+        throw core::RuntimeError(core::kOutOfStringSpace);
+      previous = '\r';
+      continue;
+    }
+    // It ends the line; a following LF belongs to it.
+    if (record.kind != FileKind::kNamedDevice) {
+      const int after = Take(record);
+      if (after >= 0 && after != '\n') PutBack(record);
+    }
+    return;
+  }
+}
+
+}  // namespace textio
