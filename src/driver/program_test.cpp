@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 
@@ -201,6 +203,36 @@ TEST(ProgramTest, FailureLeavesNoFileSelected) {
   files.Close(2);
   EXPECT_EQ(fake.Stdout(), "shown\r\n");
   EXPECT_EQ(fake.Contents(kOut), "");
+}
+
+// The failures of a run with a missing input, as an observer of the program
+// sees them: each with its statement's address.
+TEST(ProgramTest, ObserverSeesTheRunsTrappedFailures) {
+  class Recorder : public core::FailureObserver {
+   public:
+    void OnTrapped(const core::TrappedFailure& f) override {
+      seen.push_back(std::to_string(f.number) + " " + std::string(f.message) +
+                     " at " + f.where.procedure->name + " " +
+                     core::AddressOf(f.where));
+    }
+    std::vector<std::string> seen;
+  };
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  Recorder recorder;
+  Program program(fake);
+  program.SetObserver(&recorder);
+  EXPECT_EQ(program.Run(), 0);
+  EXPECT_EQ(recorder.seen,
+            (std::vector<std::string>{
+                "53 File not found at main sequence 0001:0007",
+                "52 Bad file name or number at HeaderPass 0003:0001",
+                "52 Bad file name or number at HeaderPass 0003:0002",
+                "52 Bad file name or number at BodyPass 0004:0001",
+                "5 Illegal function call at BodyPass 0004:0002",
+                "52 Bad file name or number at BodyPass 0004:0005",
+            }));
+  EXPECT_EQ(fake.Stdout(), "\r\n");
 }
 
 }  // namespace
