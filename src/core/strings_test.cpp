@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/runtime_error.h"
+#include "test_support/error_of.h"
 
 namespace core {
 namespace {
 
-// The error number `statement` raises, or 0 when it raises none.
-template <typename F>
-int ErrorOf(F&& statement) {
-  try {
-    statement();
-  } catch (const RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 TEST(StringsTest, Mid) {
   struct Case {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime_error.h"
 #include "platform/fake/fake_platform.h"
+#include "test_support/error_of.h"
 #include "textio/console.h"
 #include "textio/text_files.h"
 
@@ -47,17 +47,6 @@ class TextFilesTest : public ::testing::Test {
   textio::Console console_;
   textio::TextFiles files_;
 };
-
-// The error number `statement` raises, or 0 when it raises none.
-template <typename F>
-int ErrorOf(F&& statement) {
-  try {
-    statement();
-  } catch (const core::RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 }  // namespace test_support
 
