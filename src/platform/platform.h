@@ -34,6 +34,7 @@ enum class Condition {
   kSharingViolation,
   kLockViolation,
   kDirectoryFull,  // a creation the directory cannot take
+  kDiskFull,       // at a close: bytes the host still held found no room
   kUnknownReason,  // refused, and the host cannot tell why
   // Hardware failures.
   kNotReady,

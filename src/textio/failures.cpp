@@ -43,6 +43,7 @@ int FailureNumber(Operation operation, Target target, Condition condition) {
     return core::kPermissionDenied;
   }
   if (IsHardware(condition)) return HardwareNumber(target, condition);
+  if (condition == Condition::kDiskFull) return core::kDiskFull;
   switch (operation) {
     case Operation::kOpenForReading:
       switch (condition) {

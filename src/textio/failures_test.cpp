@@ -94,6 +94,8 @@ TEST(FailureTableTest, RefusalsOfTheHost) {
        core::kDeviceIoError},
       {Operation::kClose, kDisk, Condition::kHardwareFailure,
        core::kDeviceIoError},
+      // Bytes the host held past the last write found the disk full.
+      {Operation::kClose, kDisk, Condition::kDiskFull, core::kDiskFull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.operation) << " "

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_condition.h"
-#include "platform/posix/job_control.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 
@@ -19,7 +19,7 @@ Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
       return Condition::kOk;
     }
     if (errno != EINTR) return ConditionFromErrno(errno);
-    JobControl::SafePoint();  // a stop asked for while waiting
+    ProcessSignals::SafePoint();  // a stop asked for while waiting
   }
 }
 
@@ -30,14 +30,14 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
     const ssize_t n = ::write(fd, data + *written, size_bytes - *written);
     if (n > 0) {
       *written += static_cast<std::size_t>(n);
-    } else if (n == 0 || (errno != EINTR && IsFullDisk(errno))) {
+    } else if (n == 0 || IsFullDisk(errno)) {
       return Condition::kOk;  // short: the disk is full
     } else if (errno != EINTR) {
-      return ConditionFromErrno(errno);
+      return ConditionFromErrno(errno, {.data = true});
     }
     // Cut short by a signal, waiting for the reader of a pipe or a device:
     // a stop asked for meanwhile happens here.
-    if (*written < size_bytes) JobControl::SafePoint();
+    if (*written < size_bytes) ProcessSignals::SafePoint();
   }
   return Condition::kOk;
 }

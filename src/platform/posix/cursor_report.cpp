@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/terminal_guard.h"
 
@@ -76,7 +77,7 @@ std::optional<TerminalPosition> FindCursorReport(std::string_view input) {
 std::optional<TerminalPosition> AskCursorPosition(int timeout_ms) {
   const char* name = ::ttyname(kStdOut);
   if (name == nullptr) return std::nullopt;
-  const int tty = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  const int tty = OpenHost(name, O_RDWR | O_NONBLOCK);
   if (tty < 0) return std::nullopt;
   std::optional<TerminalPosition> found;
   const pid_t foreground = ::tcgetpgrp(tty);

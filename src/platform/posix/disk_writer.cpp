@@ -13,6 +13,8 @@
 #include <limits>
 
 #include "platform/posix/block_io.h"
+#include "platform/posix/errno_condition.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 
@@ -21,11 +23,20 @@ namespace {
 // The writers a fatal signal's handler must reach. A writer that finds no
 // free place holds nothing and writes every block through.
 constexpr int kMaxWriters = 32;
-DiskWriter* volatile g_writers[kMaxWriters] = {};
+static_assert(std::atomic<DiskWriter*>::is_always_lock_free);
+std::atomic<DiskWriter*> g_writers[kMaxWriters] = {};
+bool g_registered = false;  // normal context only
 
 bool Register(DiskWriter* writer) {
-  for (DiskWriter* volatile& slot : g_writers) {
-    if (slot == nullptr) {
+  if (!g_registered) {
+    g_registered = true;
+    ProcessSignals::Register(
+        Holder::kDiskFiles,
+        {.deliver = DiskWriter::DeliverAll,
+         .deliver_from_signal = DiskWriter::DeliverAllFromSignal});
+  }
+  for (std::atomic<DiskWriter*>& slot : g_writers) {
+    if (slot.load() == nullptr) {
       slot = writer;
       return true;
     }
@@ -34,8 +45,8 @@ bool Register(DiskWriter* writer) {
 }
 
 void Unregister(DiskWriter* writer) {
-  for (DiskWriter* volatile& slot : g_writers) {
-    if (slot == writer) slot = nullptr;
+  for (std::atomic<DiskWriter*>& slot : g_writers) {
+    if (slot.load() == writer) slot = nullptr;
   }
 }
 
@@ -49,11 +60,6 @@ off_t FileSizeLimit() {
     return std::numeric_limits<off_t>::max();
   }
   return static_cast<off_t>(limit.rlim_cur);
-}
-
-// A refusal for want of room may leave part of the range allocated.
-bool RefusedForRoom(int error) {
-  return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 // Space allocated beyond the end of the file is released: the truncation to
@@ -84,7 +90,19 @@ bool DiskWriter::ReservationHolds(int fd) {
   }
 }
 
-DiskWriter::DiskWriter(int fd) : fd_(fd), reserving_(ReservationHolds(fd)) {
+int DiskWriter::ReserveSpace(int fd, off_t offset, off_t size) {
+  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, size) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
+  return Policy{.reservations_hold = ReservationHolds(fd)};
+}
+
+DiskWriter::DiskWriter(int fd, const Policy& policy)
+    : fd_(fd), policy_(policy), reserving_(policy.reservations_hold) {
   position_ = ::lseek(fd_, 0, SEEK_CUR);
   reserved_end_ = position_;
   if (position_ >= 0 && Register(this)) {
@@ -120,8 +138,9 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
 // Bytes are copied before the size that covers them is raised, so that a
 // signal's handler never writes what is not there yet.
 void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
-  std::memcpy(held_.get() + held_size_, data, size_bytes);
-  held_size_ = held_size_ + size_bytes;
+  const std::size_t held = held_size_.load(std::memory_order_relaxed);
+  std::memcpy(held_.get() + held, data, size_bytes);
+  held_size_.store(held + size_bytes, std::memory_order_release);
   position_ += static_cast<off_t>(size_bytes);
 }
 
@@ -136,19 +155,17 @@ bool DiskWriter::Reserve(std::size_t size_bytes) {
   const off_t run = std::max(size, std::min(kReserveBytes, limit - position_));
   const off_t claimed_before = claimed_end_;
   claimed_end_ = std::max(claimed_before, position_ + run);
-  int result;
-  do {
-    result = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, position_, run);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) {
+  const int refusal = policy_.reserve(fd_, position_, run);
+  if (refusal == 0) {
     reserved_end_ = position_ + run;
     return true;
   }
   // Refused: from here on every block goes through as it comes. What a
   // refusal for room kept of the range is given back before the next block
-  // is written, so that it finds the disk as it would have.
+  // is written, so that it finds the disk as it would have; a refusal for
+  // want of room may leave part of the range allocated.
   reserving_ = false;
-  if (!RefusedForRoom(errno)) claimed_end_ = claimed_before;
+  if (!IsFullDisk(refusal)) claimed_end_ = claimed_before;
   return false;
 }
 
@@ -200,7 +217,7 @@ Condition DiskWriter::Finish() {
   std::size_t none = 0;
   Condition answer = Condition::kOk;
   if (Failed(&answer, &none) && answer == Condition::kOk) {
-    answer = Condition::kWriteFault;
+    answer = Condition::kDiskFull;  // a held write came up short
   }
   return answer;
 }
@@ -231,7 +248,8 @@ bool DiskWriter::Failed(Condition* answer, std::size_t* written) {
 // space reserved for blocks still to come is given back meanwhile, and
 // reserved again by the next block.
 void DiskWriter::DeliverAll() {
-  for (DiskWriter* writer : g_writers) {
+  for (std::atomic<DiskWriter*>& slot : g_writers) {
+    DiskWriter* const writer = slot.load();
     if (writer == nullptr || writer->delivering_) continue;
     writer->Deliver();
     writer->GiveBack();
@@ -239,16 +257,17 @@ void DiskWriter::DeliverAll() {
 }
 
 void DiskWriter::DeliverAllFromSignal() {
-  for (DiskWriter* writer : g_writers) {
+  for (std::atomic<DiskWriter*>& slot : g_writers) {
+    DiskWriter* const writer = slot.load();
     if (writer == nullptr) continue;
-    if (!writer->delivering_ && writer->held_size_ > 0) {
+    const std::size_t held = writer->held_size_.load(std::memory_order_acquire);
+    if (!writer->delivering_ && held > 0) {
       std::size_t written = 0;
-      WriteBlock(writer->fd_, writer->held_.get(), writer->held_size_,
-                 &written);
+      WriteBlock(writer->fd_, writer->held_.get(), held, &written);
       writer->held_size_ = 0;
     }
-    if (writer->claimed_end_ != 0)
-      ReleaseBeyondEnd(writer->fd_, writer->claimed_end_);
+    if (const off_t claimed = writer->claimed_end_; claimed != 0)
+      ReleaseBeyondEnd(writer->fd_, claimed);
   }
 }
 

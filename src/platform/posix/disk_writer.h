@@ -9,7 +9,9 @@
 // reservation, and at the file-size limit. So the block that finds the disk
 // full, or passes the limit, comes up short exactly where it would have, and
 // every block before it is in the file. Only on file systems where a
-// reservation is a promise (ReservationHolds).
+// reservation is a promise (ReservationHolds); that decision and the
+// reservation itself are the writer's Policy, so that tests can take both
+// ways on any file system.
 //
 // Held bytes go to the host when the buffer is full, at Deliver (before
 // anything that may wait for someone, so that nobody finds the file behind
@@ -17,12 +19,17 @@
 // signal's handler. Finish, a fatal signal and every wait (DeliverAll) also
 // give back the space reserved beyond the end of the file. A held write that
 // the host still fails — a broken promise of the file system, a hardware
-// failure — is answered by the writer's next call.
+// failure — is answered by the writer's next call: a write, or Finish, for
+// which a short one is a full disk.
+//
+// The disk files holder of ProcessSignals: the table of writers, their held
+// blocks and reservations are what a fatal signal's handler reaches.
 #ifndef DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
 #define DROVALIN_PLATFORM_POSIX_DISK_WRITER_H_
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <memory>
@@ -36,7 +43,19 @@ class DiskWriter {
   static constexpr std::size_t kHeldBytes = 64 * 1024;
   static constexpr off_t kReserveBytes = 1024 * 1024;  // reserved at a time
 
-  explicit DiskWriter(int fd);
+  // The host's decisions for a writer.
+  struct Policy {
+    // Whether space reserved for the file is what its later writes take.
+    bool reservations_hold = false;
+    // Reserves `size` bytes from `offset`, keeping the file's size: 0, or the
+    // errno of the refusal.
+    int (*reserve)(int fd, off_t offset, off_t size) = ReserveSpace;
+  };
+  // The policy of the file system that holds fd.
+  static Policy HostPolicy(int fd);
+
+  explicit DiskWriter(int fd) : DiskWriter(fd, HostPolicy(fd)) {}
+  DiskWriter(int fd, const Policy& policy);
   ~DiskWriter();  // finishes
   DiskWriter(const DiskWriter&) = delete;
   DiskWriter& operator=(const DiskWriter&) = delete;
@@ -57,6 +76,8 @@ class DiskWriter {
   // a network) a reservation promises nothing, and every block is written
   // through as it comes.
   static bool ReservationHolds(int fd);
+  // fallocate, keeping the size.
+  static int ReserveSpace(int fd, off_t offset, off_t size);
 
   // Deliver and give back, for every writer there is: before the program
   // may wait, and at its end.
@@ -76,14 +97,19 @@ class DiskWriter {
   // A failed delivery, answered by the next call; false when there is none.
   bool Failed(Condition* answer, std::size_t* written);
 
+  static_assert(std::atomic<off_t>::is_always_lock_free);
+  static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
   int fd_;
+  Policy policy_;
   bool holding_ = false;    // blocks may be held: the writer knows its position
   bool reserving_;          // reservations hold here, and none was refused
   off_t position_ = 0;      // where the next byte goes
   off_t reserved_end_ = 0;  // held blocks end at or below this
-  volatile off_t claimed_end_ = 0;  // every reservation asked for ends below
+  // Read by a fatal signal's handler: fd_, held_, these three.
+  std::atomic<off_t> claimed_end_{0};  // every reservation asked for ends below
   std::unique_ptr<char[]> held_;
-  volatile std::size_t held_size_ = 0;
+  std::atomic<std::size_t> held_size_{0};
   volatile sig_atomic_t delivering_ = 0;
   bool came_short_ = false;             // a held write came up short
   Condition refused_ = Condition::kOk;  // a held write was refused

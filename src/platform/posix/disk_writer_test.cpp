@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/block_io.h"
+#include "platform/posix/process_signals.h"
 #include "test_support/temp_file.h"
 
 namespace platform::posix {
@@ -56,13 +57,45 @@ std::string Blocks(std::size_t count) {
   return bytes;
 }
 
-TEST(DiskWriterTest, TheFileHoldsEveryBlockInOrder) {
+// The ways a writer can take, whatever file system the temporary folder is
+// on: reservations that hold (pretended: nothing is allocated, and no test
+// fills the disk), reservations that promise nothing, and reservations the
+// host refuses for want of room.
+int PretendToReserve(int, off_t, off_t) { return 0; }
+int RefuseForRoom(int, off_t, off_t) { return ENOSPC; }
+constexpr DiskWriter::Policy kHolding{true, PretendToReserve};
+constexpr DiskWriter::Policy kStraightThrough{false, PretendToReserve};
+constexpr DiskWriter::Policy kRefused{true, RefuseForRoom};
+
+struct Way {
+  const char* name;
+  DiskWriter::Policy policy;
+  bool host = false;  // the policy of the temporary folder's file system
+};
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+
+// Every block test runs each way, and the host's own.
+class DiskWriterWayTest : public testing::TestWithParam<Way> {
+ protected:
+  DiskWriter::Policy PolicyFor(int fd) const {
+    return GetParam().host ? DiskWriter::HostPolicy(fd) : GetParam().policy;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DiskWriterWayTest,
+    testing::Values(Way{"Host", {}, true}, Way{"Holding", kHolding},
+                    Way{"StraightThrough", kStraightThrough},
+                    Way{"Refused", kRefused}),
+    [](const auto& way) { return std::string(way.param.name); });
+
+TEST_P(DiskWriterWayTest, TheFileHoldsEveryBlockInOrder) {
   for (const std::size_t count : {std::size_t{1}, kHeldBlocks - 1, kHeldBlocks,
                                   kHeldBlocks + 1, kReserveBlocks + 3}) {
     SCOPED_TRACE(std::to_string(count) + " blocks");
     TempFile file;
     const int fd = file.OpenForWriting();
-    DiskWriter writer(fd);
+    DiskWriter writer(fd, PolicyFor(fd));
     const auto answers =
         WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
           return writer.Write(d, n, w);
@@ -75,10 +108,10 @@ TEST(DiskWriterTest, TheFileHoldsEveryBlockInOrder) {
   }
 }
 
-TEST(DiskWriterTest, DeliverPutsEveryHeldByteInTheFile) {
+TEST_P(DiskWriterWayTest, DeliverPutsEveryHeldByteInTheFile) {
   TempFile file;
   const int fd = file.OpenForWriting();
-  DiskWriter writer(fd);
+  DiskWriter writer(fd, PolicyFor(fd));
   WriteBlocks(3, [&](const char* d, std::size_t n, std::size_t* w) {
     return writer.Write(d, n, w);
   });
@@ -114,10 +147,10 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
   }
 }
 
-TEST(DiskWriterTest, CutDropsTheOldContentsAtThePosition) {
+TEST_P(DiskWriterWayTest, CutDropsTheOldContentsAtThePosition) {
   TempFile file(std::string(3000, 'o'));
   const int fd = file.OpenForWriting();
-  DiskWriter writer(fd);
+  DiskWriter writer(fd, PolicyFor(fd));
   EXPECT_EQ(writer.Cut(), Condition::kOk);
   EXPECT_EQ(file.Contents(), "");
   WriteBlocks(2, [&](const char* d, std::size_t n, std::size_t* w) {
@@ -132,8 +165,9 @@ TEST(DiskWriterTest, CutDropsTheOldContentsAtThePosition) {
 // passes it is the one after the last whole block, and comes up short at the
 // limit. For a child process, which alone gets the limit.
 bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
-                           const TempFile& plain_file) {
-  std::signal(SIGXFSZ, SIG_IGN);
+                           const TempFile& plain_file,
+                           const DiskWriter::Policy& policy) {
+  ProcessSignals::Install();  // the limit is a full disk, not a signal
   const rlimit r{limit, limit};
   ::setrlimit(RLIMIT_FSIZE, &r);
   const std::size_t count = limit / kBlock + 3;
@@ -143,7 +177,7 @@ bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
         return WriteBlock(plain_fd, d, n, w);
       });
   const int fd = held_file.OpenForWriting();
-  DiskWriter writer(fd);
+  DiskWriter writer(fd, policy);
   const auto answers =
       WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
         return writer.Write(d, n, w);
@@ -156,18 +190,84 @@ bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
 // Under the host's file-size limit the block that passes it comes up short
 // at the same byte as with one host call per block, and every block before
 // it is in the file.
-TEST(DiskWriterTest, AtTheFileSizeLimitTheSameBlockComesUpShort) {
+TEST_P(DiskWriterWayTest, AtTheFileSizeLimitTheSameBlockComesUpShort) {
   const std::vector<std::size_t> limits = {0, 4608, 5000,
                                            DiskWriter::kReserveBytes + 700};
   for (const std::size_t limit : limits) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     TempFile held_file;
     TempFile plain_file;
+    const int fd = held_file.OpenForWriting();
+    const DiskWriter::Policy policy = PolicyFor(fd);
+    ::close(fd);
     EXPECT_EXIT(
-        std::_Exit(SameAnswersUnderLimit(limit, held_file, plain_file) ? 0 : 1),
+        std::_Exit(SameAnswersUnderLimit(limit, held_file, plain_file, policy)
+                       ? 0
+                       : 1),
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(held_file.Contents(), plain_file.Contents());
     EXPECT_EQ(held_file.Contents().size(), limit);
+  }
+}
+
+// Which way a block takes: held ones reach the file at the next delivery,
+// the others at once.
+TEST(DiskWriterTest, OnlyHeldBlocksWaitForTheDelivery) {
+  for (const Way& way :
+       {Way{"holding", kHolding}, Way{"straight through", kStraightThrough},
+        Way{"refused", kRefused}}) {
+    SCOPED_TRACE(way.name);
+    TempFile file;
+    const int fd = file.OpenForWriting();
+    DiskWriter writer(fd, way.policy);
+    WriteBlocks(3, [&](const char* d, std::size_t n, std::size_t* w) {
+      return writer.Write(d, n, w);
+    });
+    EXPECT_EQ(file.Contents(), way.policy.reservations_hold &&
+                                       way.policy.reserve == PretendToReserve
+                                   ? ""
+                                   : Blocks(3));
+    EXPECT_EQ(writer.Deliver(), Condition::kOk);
+    EXPECT_EQ(file.Contents(), Blocks(3));
+    ::close(fd);
+  }
+}
+
+// Held blocks that the host takes only in part — here because the file-size
+// limit comes down after they were held, as when a file system breaks its
+// promise — are a full disk: after the delivery the writer's next write comes
+// up short, or, when none comes, its finish answers that the disk is full.
+// For a child process.
+bool HeldBlocksCutShortAreAFullDisk(const TempFile& file, bool then_finish) {
+  ProcessSignals::Install();
+  const int fd = file.OpenForWriting();
+  DiskWriter writer(fd, kHolding);
+  const auto answers =
+      WriteBlocks(3, [&](const char* d, std::size_t n, std::size_t* w) {
+        return writer.Write(d, n, w);
+      });
+  if (answers != std::vector<Answer>(3, Answer{Condition::kOk, kBlock}) ||
+      !file.Contents().empty()) {
+    return false;
+  }
+  const rlimit r{1000, 1000};
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  if (then_finish) return writer.Finish() == Condition::kDiskFull;
+  if (writer.Deliver() != Condition::kOk) return false;
+  Answer next{Condition::kOk, kBlock};
+  const std::string block = Block(3);
+  next.condition = writer.Write(block.data(), block.size(), &next.written);
+  return next == Answer{Condition::kOk, 0};
+}
+
+TEST(DiskWriterTest, HeldBlocksCutShortAreAFullDisk) {
+  for (const bool then_finish : {false, true}) {
+    SCOPED_TRACE(then_finish ? "finish" : "next write");
+    TempFile file;
+    EXPECT_EXIT(
+        std::_Exit(HeldBlocksCutShortAreAFullDisk(file, then_finish) ? 0 : 1),
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(file.Contents(), Blocks(3).substr(0, 1000));
   }
 }
 

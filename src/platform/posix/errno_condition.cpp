@@ -1,29 +1,15 @@
 #include "platform/posix/errno_condition.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 namespace platform::posix {
 
-namespace {
-
-// Looks at the disk: whether the folder that would hold `host_path` is there.
-bool FolderOfExists(const std::string& host_path) {
-  const std::size_t slash = host_path.rfind('/');
-  if (slash == std::string::npos) return true;
-  const std::string folder = slash == 0 ? "/" : host_path.substr(0, slash);
-  struct stat st;
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
-Condition ConditionFromErrno(int error, const std::string& host_path) {
+Condition ConditionFromErrno(int error, ErrnoContext context) {
+  if (context.data && IsFullDisk(error)) return Condition::kDiskFull;
   switch (error) {
     case ENOENT:
-      return FolderOfExists(host_path) ? Condition::kFileNotFound
-                                       : Condition::kPathNotFound;
+      return context.folder_exists ? Condition::kFileNotFound
+                                   : Condition::kPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -41,7 +27,7 @@ Condition ConditionFromErrno(int error, const std::string& host_path) {
     case EMFILE:
     case ENFILE:
       return Condition::kNoFreeHandle;
-    case ENOSPC:  // only where no write is under way: a creation
+    case ENOSPC:  // no data under way: a creation
     case EDQUOT:
     case EMLINK:
       return Condition::kDirectoryFull;

@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/posix/device_nodes.h"
+#include "platform/posix/dos_device_nodes.h"
 
 namespace platform::posix {
 
@@ -85,6 +85,12 @@ Condition Last(const std::string& dir, const std::string& component,
 }
 
 }  // namespace
+
+bool FolderOfExists(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return true;
+  return IsDirectory(slash == 0 ? "/" : host_path.substr(0, slash));
+}
 
 std::string AsciiLower(std::string text) {
   for (char& c : text) {

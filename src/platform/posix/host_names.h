@@ -47,6 +47,10 @@ class HostNames {
   std::vector<Anchor> anchors_;  // the working directory and its parents
 };
 
+// Whether the folder that would hold `host_path` is there: a missing entry
+// in it is a missing file, not a missing folder.
+bool FolderOfExists(const std::string& host_path);
+
 // Lower-case and upper-case spellings of a name, bytes of 80h and up kept.
 std::string AsciiLower(std::string text);
 std::string AsciiUpper(std::string text);

@@ -146,12 +146,17 @@ TEST_F(HostNamesTest, ReservedNamesAreDevicesInAnyFolder) {
 
 TEST_F(HostNamesTest, MissingEntryIsAMissingFolderOrFile) {
   Touch("here");
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("missing")),
+  EXPECT_EQ(ConditionFromErrno(
+                ENOENT, {.folder_exists = FolderOfExists(Here("missing"))}),
             Condition::kFileNotFound);
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("nodir/missing")),
-            Condition::kPathNotFound);
-  EXPECT_EQ(ConditionFromErrno(ENOENT, Here("here/missing")),
-            Condition::kPathNotFound);
+  EXPECT_EQ(
+      ConditionFromErrno(
+          ENOENT, {.folder_exists = FolderOfExists(Here("nodir/missing"))}),
+      Condition::kPathNotFound);
+  EXPECT_EQ(
+      ConditionFromErrno(
+          ENOENT, {.folder_exists = FolderOfExists(Here("here/missing"))}),
+      Condition::kPathNotFound);
 }
 
 }  // namespace

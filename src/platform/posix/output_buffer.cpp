@@ -3,11 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include "platform/posix/job_control.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 
@@ -16,11 +17,20 @@ namespace {
 constexpr int kStdOut = 1;
 constexpr std::size_t kCapacity = 64 * 1024;
 
-// Fixed storage, so that a signal handler sees consistent contents: bytes are
-// copied before the size that covers them is raised.
+// Fixed storage, so that a fatal signal's handler sees consistent contents:
+// bytes are copied before the size that covers them is raised.
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
 char g_data[kCapacity];
-volatile std::size_t g_size = 0;
+std::atomic<std::size_t> g_size{0};
 volatile sig_atomic_t g_flushing = 0;
+bool g_registered = false;  // normal context only
+
+void Register() {
+  g_registered = true;
+  ProcessSignals::Register(
+      Holder::kConsole, {.deliver = OutputBuffer::Flush,
+                         .deliver_from_signal = OutputBuffer::FlushFromSignal});
+}
 
 // A stop asked for while the write waits for its reader happens here, since
 // that reader may have stopped too (a pager) and would never read on. Not on
@@ -38,37 +48,41 @@ void WriteAll(const char* data, std::size_t size) {
     } else if (n == 0 || errno != EINTR) {
       return;  // dropped
     }
-    if (size > 0 && JobControl::StopPending() && !::isatty(kStdOut))
-      JobControl::SafePoint();
+    if (size > 0 && ProcessSignals::StopPending() && !::isatty(kStdOut))
+      ProcessSignals::SafePoint();
   }
 }
 
 }  // namespace
 
 void OutputBuffer::Append(const char* data, std::size_t size) {
-  if (g_size + size > kCapacity) Flush();
+  if (!g_registered) Register();
+  if (g_size.load(std::memory_order_relaxed) + size > kCapacity) Flush();
   if (size >= kCapacity) {
     g_flushing = 1;
     WriteAll(data, size);
     g_flushing = 0;
     return;
   }
-  std::memcpy(g_data + g_size, data, size);
-  g_size = g_size + size;
+  const std::size_t held = g_size.load(std::memory_order_relaxed);
+  std::memcpy(g_data + held, data, size);
+  g_size.store(held + size, std::memory_order_release);
 }
 
 // A flush under way is not started again by a stop inside it.
 void OutputBuffer::Flush() {
-  if (g_size == 0 || g_flushing) return;
+  const std::size_t size = g_size.load(std::memory_order_relaxed);
+  if (size == 0 || g_flushing) return;
   g_flushing = 1;
-  WriteAll(g_data, g_size);
+  WriteAll(g_data, size);
   g_size = 0;
   g_flushing = 0;
 }
 
 void OutputBuffer::FlushFromSignal() {
-  if (g_flushing || g_size == 0) return;
-  WriteAll(g_data, g_size);
+  const std::size_t size = g_size.load(std::memory_order_acquire);
+  if (g_flushing || size == 0) return;
+  WriteAll(g_data, size);
   g_size = 0;
 }
 

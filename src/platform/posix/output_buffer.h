@@ -2,7 +2,8 @@
 // written, in order, in few calls; the buffer is flushed when full, before
 // anything that may wait for someone (a read that may block, the key wait),
 // before a write to a device, a pipe or a FIFO, at the end, and by a fatal
-// signal.
+// signal (the console holder of ProcessSignals, registered at the first
+// append).
 // Write errors are dropped: writing to the console never fails.
 #ifndef DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_
 #define DROVALIN_PLATFORM_POSIX_OUTPUT_BUFFER_H_

@@ -7,16 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 
 #include "platform/posix/block_io.h"
-#include "platform/posix/device_nodes.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
+#include "platform/posix/dos_device_nodes.h"
 #include "platform/posix/errno_condition.h"
-#include "platform/posix/job_control.h"
+#include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
+#include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace platform::posix {
@@ -27,26 +27,21 @@ constexpr std::size_t kMaxTail = 126;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EINTR) JobControl::SafePoint();
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+// A refused call that named `path`.
+Condition RefusalOf(int error, const std::string& path) {
+  return ConditionFromErrno(
+      error, {.folder_exists = error != ENOENT || FolderOfExists(path)});
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                      static_cast<std::uint64_t>(st.st_ino),
+                      S_ISCHR(st.st_mode)};
 }
 
 bool WouldWait(int fd) {
   pollfd p{fd, POLLIN, 0};
   return ::poll(&p, 1, 0) == 0;
-}
-
-// Before the program may wait for someone, and at its end, everything it has
-// written is where others can see it: the disk files first, then the
-// console.
-void DeliverEverything() {
-  DiskWriter::DeliverAll();
-  OutputBuffer::Flush();
 }
 
 }  // namespace
@@ -68,18 +63,12 @@ PosixPlatform::PosixPlatform(int argc, const char* const* argv)
 PosixPlatform::~PosixPlatform() { Terminate(0); }
 
 void PosixPlatform::Start() {
-  // Writing to the console never kills the program, and a file that reaches
-  // the host's size limit is a full disk.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
-  TerminalGuard::InstallSignalHandlers();
-  JobControl::Install();
+  ProcessSignals::Install();
   // A standard handle closed at start is the null device, so that no file
   // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      const int null_fd =
-          OpenRetrying("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
       if (null_fd >= 0 && null_fd != fd) {
         ::dup2(null_fd, fd);
         ::close(null_fd);
@@ -89,9 +78,10 @@ void PosixPlatform::Start() {
   names_ = std::make_unique<HostNames>();
 }
 
+// Everything the program has written is where others can see it, and the
+// terminals are as they were.
 void PosixPlatform::Terminate(int /*exit_status*/) {
-  DeliverEverything();
-  TerminalGuard::RestoreAll();
+  ProcessSignals::EndOfProgram();
 }
 
 PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
@@ -103,7 +93,7 @@ Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
                               struct stat* st) {
   const Condition c = names_->Resolve(full_name, path);
   if (c != Condition::kOk) return c;
-  if (::stat(path->c_str(), st) != 0) return ConditionFromErrno(errno, *path);
+  if (::stat(path->c_str(), st) != 0) return RefusalOf(errno, *path);
   return Condition::kOk;
 }
 
@@ -120,12 +110,11 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
       (st.st_mode & kAnyWriteBit) == 0) {
     return Condition::kAccessDenied;
   }
-  const int fd =
-      S_ISCHR(st.st_mode)
-          ? OpenDeviceNode(path.c_str(), access)
-          : OpenRetrying(path.c_str(),
-                         access == Access::kRead ? O_RDONLY : O_WRONLY);
-  if (fd < 0) return ConditionFromErrno(errno, path);
+  const int fd = S_ISCHR(st.st_mode)
+                     ? OpenDeviceNode(path.c_str(), access)
+                     : OpenHost(path.c_str(),
+                                access == Access::kRead ? O_RDONLY : O_WRONLY);
+  if (fd < 0) return RefusalOf(errno, path);
   HandleState state;
   if (::fstat(fd, &st) == 0) state.regular = S_ISREG(st.st_mode);
   handles_[fd] = state;
@@ -138,8 +127,8 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   const Condition c = names_->ResolveNew(full_name, &path);
   if (c != Condition::kOk) return c;
   const int fd =
-      OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
-  if (fd < 0) return ConditionFromErrno(errno, path);
+      OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
+  if (fd < 0) return RefusalOf(errno, path);
   handles_[fd] = HandleState{true};
   *handle = fd;
   return Condition::kOk;
@@ -157,22 +146,24 @@ Condition PosixPlatform::Close(Handle handle) {
     writers_.erase(writer);
   }
   readers_.erase(handle);
-  // The descriptor is released whatever close answers.
-  if (::close(handle) != 0 && errno != EINTR) return ConditionFromErrno(errno);
+  // The descriptor is released whatever close answers. Bytes the host still
+  // held may find no room only now.
+  if (::close(handle) != 0 && errno != EINTR)
+    return ConditionFromErrno(errno, {.data = true});
   return finished;
 }
 
 Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
                               std::size_t* got) {
   *got = 0;
-  JobControl::SafePoint();
+  ProcessSignals::SafePoint();
   HandleState* state = State(handle);
   if (state != nullptr && state->regular) {
     return readers_.try_emplace(handle, handle)
         .first->second.Read(data, size_bytes, got);
   }
   // Someone may have to answer what the program wrote before.
-  if (WouldWait(handle)) DeliverEverything();
+  if (WouldWait(handle)) ProcessSignals::DeliverAll();
   return ReadBlock(handle, data, size_bytes, got);
 }
 
@@ -187,19 +178,50 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     *written = size_bytes;
     return Condition::kOk;
   }
-  JobControl::SafePoint();
+  ProcessSignals::SafePoint();
   HandleState* state = State(handle);
   if (state != nullptr && state->regular) {
     // The zero-byte write cuts a file at its position.
-    DiskWriter& writer = writers_.try_emplace(handle, handle).first->second;
+    DiskWriter& writer =
+        writers_.try_emplace(handle, handle, DiskWriter::HostPolicy(handle))
+            .first->second;
     return size_bytes == 0 ? writer.Cut()
                            : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
   // A device, a pipe or a FIFO hands the bytes to their reader at once, so
   // what the program wrote before reaches it first.
-  DeliverEverything();
+  ProcessSignals::DeliverAll();
   return WriteBlock(handle, data, size_bytes, written);
+}
+
+Condition PosixPlatform::Identify(const std::string& full_name,
+                                  FileIdentity* identity) {
+  std::string path;
+  struct stat st;
+  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
+    return c;
+  *identity = IdentityOf(st);
+  return Condition::kOk;
+}
+
+Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return ConditionFromErrno(errno);
+  *identity = IdentityOf(st);
+  return Condition::kOk;
+}
+
+Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
+                                    Handle* handle) {
+  const int fd = OpenDeviceNode(DeviceUnitNode(unit), access);
+  // No node, or a terminal node when there is no controlling terminal.
+  if (fd < 0)
+    return errno == ENOENT ? Condition::kUnknownUnit
+                           : ConditionFromErrno(errno);
+  handles_[fd] = HandleState{};
+  *handle = fd;
+  return Condition::kOk;
 }
 
 DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
@@ -223,7 +245,7 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
 }
 
 void PosixPlatform::Pause(int milliseconds) {
-  DeliverEverything();
+  ProcessSignals::DeliverAll();
   timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
@@ -232,7 +254,7 @@ void PosixPlatform::Pause(int milliseconds) {
 void PosixPlatform::DiscardKeys() { ::tcflush(kStdIn, TCIFLUSH); }
 
 void PosixPlatform::WaitKey() {
-  DeliverEverything();
+  ProcessSignals::DeliverAll();
   termios mode;
   const bool terminal = ::tcgetattr(kStdIn, &mode) == 0;
   if (terminal) {
@@ -244,7 +266,8 @@ void PosixPlatform::WaitKey() {
     ::tcsetattr(kStdIn, TCSANOW, &quiet);
   }
   char key;
-  while (::read(kStdIn, &key, 1) < 0 && errno == EINTR) JobControl::SafePoint();
+  while (::read(kStdIn, &key, 1) < 0 && errno == EINTR)
+    ProcessSignals::SafePoint();
   if (terminal) TerminalGuard::Restore(kStdIn);
 }
 

@@ -7,8 +7,8 @@
 
 #include "platform/posix/cp437.h"
 #include "platform/posix/cursor_report.h"
-#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
+#include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace platform::posix {
@@ -146,9 +146,9 @@ void TerminalDisplay::Bell() {
 }
 
 void TerminalDisplay::CatchUp() {
-  JobControl::SafePoint();
-  if (JobControl::resumes() == resumes_seen_) return;
-  resumes_seen_ = JobControl::resumes();
+  ProcessSignals::SafePoint();
+  if (ProcessSignals::resumes() == resumes_seen_) return;
+  resumes_seen_ = ProcessSignals::resumes();
   // The shell had the terminal meanwhile: its cursor, region and modes are
   // as the reset sequence and the shell left them.
   const bool was_prepared = prepared_;

@@ -1,17 +1,12 @@
 #include "platform/posix/terminal_guard.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <initializer_list>
 
-#include "platform/posix/disk_writer.h"
-#include "platform/posix/job_control.h"
-#include "platform/posix/output_buffer.h"
-#include "platform/posix/signal_catching.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 
@@ -20,9 +15,11 @@ namespace {
 constexpr int kMaxSaved = 8;
 constexpr std::size_t kMaxReset = 256;
 
+// What a fatal signal's handler reads: in_use, fd, mode (written before
+// in_use is raised), the reset sequences and their sizes, current and fd.
 struct Saved {
   volatile sig_atomic_t in_use;
-  int fd;
+  volatile sig_atomic_t fd;
   termios mode;
   termios running;  // the program's own mode, while it is stopped
   bool suspended;
@@ -58,40 +55,26 @@ void RestoreEverything() {
   }
 }
 
-// A second fatal signal — the same one too — that comes while the first
-// one's deliveries wait for a reader that does not read ends the program at
-// once; what the first began is not written a second time.
-void OnFatalSignal(int signal_number) {
-  if (JobControl::BeginEnding()) {
-    DiskWriter::DeliverAllFromSignal();
-    OutputBuffer::FlushFromSignal();
-  }
-  RestoreEverything();
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
+bool g_registered = false;  // normal context only
+
+void Register() {
+  if (g_registered) return;
+  g_registered = true;
+  ProcessSignals::Register(Holder::kTerminals,
+                           {.restore = RestoreEverything,
+                            .suspend = TerminalGuard::Suspend,
+                            .resume = TerminalGuard::Resume});
 }
 
 }  // namespace
 
-// Every signal whose default action ends the program, sent by someone else:
-// left alone, it would take held blocks and console lines with it and leave
-// the terminal changed. The signals of a fault in the program itself (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
-// not be trusted.
-void TerminalGuard::InstallSignalHandlers() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
-                      SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
-    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
-  }
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
-}
-
 bool TerminalGuard::Save(int fd, const termios& mode) {
+  Register();
   for (Saved& s : g_saved) {
     if (!s.in_use) {
       s.fd = fd;
       s.mode = mode;
+      std::atomic_signal_fence(std::memory_order_release);
       s.in_use = 1;
       return true;
     }
@@ -133,6 +116,7 @@ void TerminalGuard::Resume() {
 
 void TerminalGuard::SetResetSequence(int fd, const char* bytes,
                                      std::size_t size) {
+  Register();
   const int next = 1 - g_reset_current;
   if (size > kMaxReset) size = kMaxReset;
   std::memcpy(g_reset[next], bytes, size);

@@ -1,7 +1,8 @@
 // Puts terminals back however the program ends: the modes of terminals the
 // program switched to raw mode, and a byte sequence that resets the screen.
 // Kept in fixed storage so that a fatal signal's handler can restore them
-// before the program dies of the signal.
+// before the program dies of the signal: the terminals holder of
+// ProcessSignals, registered when the first mode or sequence is kept.
 #ifndef DROVALIN_PLATFORM_POSIX_TERMINAL_GUARD_H_
 #define DROVALIN_PLATFORM_POSIX_TERMINAL_GUARD_H_
 
@@ -13,11 +14,6 @@ namespace platform::posix {
 
 class TerminalGuard {
  public:
-  // Installs the handler of every signal that ends the program (SIGINT,
-  // SIGTERM, SIGHUP, SIGQUIT and the others sent from outside); one that was
-  // ignored at start stays ignored.
-  static void InstallSignalHandlers();
-
   // Remembers the mode of fd before it is changed; false when full.
   static bool Save(int fd, const termios& mode);
   // Puts fd's saved mode back and forgets it. Input typed and not yet read

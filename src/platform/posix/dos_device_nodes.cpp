@@ -1,9 +1,6 @@
-#include "platform/posix/device_nodes.h"
-
-#include <fcntl.h>
+#include "platform/posix/dos_device_nodes.h"
 
 #include <array>
-#include <cerrno>
 #include <utility>
 
 namespace platform::posix {
@@ -58,18 +55,6 @@ const char* DeviceUnitNode(DeviceUnit unit) {
       return kPrinter[2];
   }
   return kTerminal;
-}
-
-// Opens a device node without waiting for a modem's carrier; reads and
-// writes then wait as usual.
-int OpenDeviceNode(const char* node, Access access) {
-  int fd;
-  do {
-    fd = ::open(node, (access == Access::kRead ? O_RDONLY : O_WRONLY) |
-                          O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
 }
 
 }  // namespace platform::posix

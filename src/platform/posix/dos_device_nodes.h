@@ -1,8 +1,8 @@
 // The host device nodes behind DOS device names: the reserved names that
 // stand for a device in any folder (NUL, CON, AUX, PRN, COM1 to COM4, LPT1 to
 // LPT3, with any extension), and the units of the device names.
-#ifndef DROVALIN_PLATFORM_POSIX_DEVICE_NODES_H_
-#define DROVALIN_PLATFORM_POSIX_DEVICE_NODES_H_
+#ifndef DROVALIN_PLATFORM_POSIX_DOS_DEVICE_NODES_H_
+#define DROVALIN_PLATFORM_POSIX_DOS_DEVICE_NODES_H_
 
 #include <string_view>
 
@@ -14,12 +14,9 @@ namespace platform::posix {
 // names no device. The component is in upper case.
 const char* ReservedNameNode(std::string_view component);
 
+// The node of a device name's unit ("COM1:" is /dev/ttyS0).
 const char* DeviceUnitNode(DeviceUnit unit);
-
-// Opens a device node, -1 with errno set when it cannot; a serial port does
-// not wait for a modem's carrier.
-int OpenDeviceNode(const char* node, Access access);
 
 }  // namespace platform::posix
 
-#endif  // DROVALIN_PLATFORM_POSIX_DEVICE_NODES_H_
+#endif  // DROVALIN_PLATFORM_POSIX_DOS_DEVICE_NODES_H_

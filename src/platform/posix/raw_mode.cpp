@@ -1,13 +1,11 @@
-// The devices of the real host: identities of files, the nodes behind the
-// device names, raw mode and serial settings of terminals.
-#include <fcntl.h>
+// Terminals in raw mode, and the settings of serial ports: the part of the
+// real host that changes how a device passes bytes, and puts it back.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/posix/device_nodes.h"
 #include "platform/posix/errno_condition.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/terminal_guard.h"
@@ -15,12 +13,6 @@
 namespace platform::posix {
 
 namespace {
-
-FileIdentity IdentityOf(const struct stat& st) {
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                      static_cast<std::uint64_t>(st.st_ino),
-                      S_ISCHR(st.st_mode)};
-}
 
 speed_t SpeedOf(int bits_per_second) {
   switch (bits_per_second) {
@@ -92,36 +84,6 @@ void ApplySerial(const SerialSettings& s, termios* mode) {
 }
 
 }  // namespace
-
-Condition PosixPlatform::Identify(const std::string& full_name,
-                                  FileIdentity* identity) {
-  std::string path;
-  struct stat st;
-  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
-    return c;
-  *identity = IdentityOf(st);
-  return Condition::kOk;
-}
-
-Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
-  struct stat st;
-  if (::fstat(handle, &st) != 0) return ConditionFromErrno(errno);
-  *identity = IdentityOf(st);
-  return Condition::kOk;
-}
-
-Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
-                                    Handle* handle) {
-  const char* node = DeviceUnitNode(unit);
-  const int fd = OpenDeviceNode(node, access);
-  // No node, or a terminal node when there is no controlling terminal.
-  if (fd < 0)
-    return errno == ENOENT ? Condition::kUnknownUnit
-                           : ConditionFromErrno(errno);
-  handles_[fd] = HandleState{};
-  *handle = fd;
-  return Condition::kOk;
-}
 
 Condition PosixPlatform::SetRawMode(Handle handle) {
   return EnterRawMode(handle, nullptr);

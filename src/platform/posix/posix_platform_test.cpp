@@ -1,3 +1,5 @@
+#include "platform/posix/posix_platform.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +9,6 @@
 
 #include <filesystem>
 
-#include "platform/posix/posix_platform.h"
 #include "test_support/temp_working_directory.h"
 
 namespace platform::posix {

@@ -1,4 +1,4 @@
-#include "platform/posix/terminal_guard.h"
+#include "platform/posix/process_signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <iterator>
 #include <string>
 
-#include "platform/posix/job_control.h"
 #include "platform/posix/output_buffer.h"
 
 namespace platform::posix {
@@ -51,8 +50,7 @@ void StartEndingChild(EndingChild& c) {
     ::setpgid(0, 0);  // a job of its own: a stop is not discarded
     ::dup2(out[1], 1);
     ::close(out[0]);
-    TerminalGuard::InstallSignalHandlers();
-    JobControl::Install();
+    ProcessSignals::Install();
     OutputBuffer::Append(c.console.data(), c.console.size());
     ::raise(SIGINT);  // its handler waits with the pipe full
     ::_exit(0);
@@ -98,7 +96,7 @@ std::string ReadUntilEndOrStop(EndingChild& c, int* status) {
 // Another signal while that write waits for its reader. A second fatal one
 // ends the program at once and writes nothing a second time; Ctrl-Z does not
 // stop it from inside the handler, the program goes on ending.
-TEST(TerminalGuardTest, ASignalWhileAFatalSignalsDeliveryWaits) {
+TEST(ProcessSignalsTest, ASignalWhileAFatalSignalsDeliveryWaits) {
   for (const int second : {SIGTERM, SIGTSTP}) {
     SCOPED_TRACE(strsignal(second));
     EndingChild c;

@@ -1,0 +1,141 @@
+#include "platform/posix/process_signals.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+
+namespace platform::posix {
+
+namespace {
+
+using Hook = void (*)();
+static_assert(std::atomic<Hook>::is_always_lock_free);
+
+constexpr int kHolders = 3;
+
+// One slot per holder, in the order they are served.
+struct Slot {
+  std::atomic<Hook> deliver{nullptr};
+  std::atomic<Hook> deliver_from_signal{nullptr};
+  std::atomic<Hook> restore{nullptr};
+  std::atomic<Hook> suspend{nullptr};
+  std::atomic<Hook> resume{nullptr};
+};
+Slot g_slots[kHolders];
+
+volatile sig_atomic_t g_stop_requested = 0;
+volatile sig_atomic_t g_ending = 0;
+int g_resumes = 0;  // normal context only
+
+void Run(std::atomic<Hook> Slot::*hook) {
+  for (Slot& slot : g_slots) {
+    if (const Hook h = (slot.*hook).load()) h();
+  }
+}
+
+// Installs `handler` for `signal_number` with the sigaction `flags`, unless
+// the signal is ignored now: under nohup, or as a background job of a shell
+// without job control, it stays ignored.
+void CatchUnlessIgnored(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction now;
+  if (::sigaction(signal_number, nullptr, &now) != 0 ||
+      now.sa_handler == SIG_IGN)
+    return;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+void Ignore(int signal_number) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+void OnStopSignal(int) { g_stop_requested = 1; }
+
+// A second fatal signal — the same one too — that comes while the first
+// one's deliveries wait for a reader that does not read ends the program at
+// once; what the first began is not written a second time.
+void OnFatalSignal(int signal_number) {
+  const bool first = !g_ending;
+  g_ending = 1;
+  if (first) Run(&Slot::deliver_from_signal);
+  Run(&Slot::restore);
+  struct sigaction by_default;
+  std::memset(&by_default, 0, sizeof by_default);
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  ::sigaction(signal_number, &by_default, nullptr);
+  ::raise(signal_number);
+}
+
+}  // namespace
+
+// Every signal whose default action ends the program, sent by someone else:
+// left alone, it would take held blocks and console lines with it and leave
+// the terminal changed. The signals of a fault in the program itself (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
+// not be trusted. Blocking calls are not restarted after a stop signal, so
+// that a program waiting for input stops too.
+void ProcessSignals::Install() {
+  Ignore(SIGPIPE);
+  Ignore(SIGXFSZ);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                      SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
+  CatchUnlessIgnored(SIGTSTP, OnStopSignal, 0);
+}
+
+void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
+  Slot& slot = g_slots[static_cast<int>(holder)];
+  slot.deliver = hooks.deliver;
+  slot.deliver_from_signal = hooks.deliver_from_signal;
+  slot.restore = hooks.restore;
+  slot.suspend = hooks.suspend;
+  slot.resume = hooks.resume;
+}
+
+bool ProcessSignals::StopPending() { return g_stop_requested && !g_ending; }
+
+int ProcessSignals::resumes() { return g_resumes; }
+
+void ProcessSignals::DeliverAll() { Run(&Slot::deliver); }
+
+void ProcessSignals::EndOfProgram() {
+  Run(&Slot::deliver);
+  Run(&Slot::restore);
+}
+
+// Nobody finds the files, the console or the terminals behind the program
+// while it stands still.
+void ProcessSignals::StopNow() {
+  g_stop_requested = 0;
+  Run(&Slot::deliver);
+  Run(&Slot::suspend);
+  // The stop itself, as the host does it by default.
+  struct sigaction ours;
+  struct sigaction by_default;
+  std::memset(&by_default, 0, sizeof by_default);
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  ::sigaction(SIGTSTP, &by_default, &ours);
+  ::raise(SIGTSTP);
+  // Continued.
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  Run(&Slot::resume);
+  ++g_resumes;
+}
+
+}  // namespace platform::posix
