@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/posix/output_buffer.h"
 
@@ -111,6 +112,108 @@ TEST(ProcessSignalsTest, ASignalWhileAFatalSignalsDeliveryWaits) {
         << "written twice";
     if (second == SIGTSTP) {
       EXPECT_EQ(shown.size(), c.console.size()) << "delivery cut short";
+    }
+  }
+}
+
+// Every holder's hooks, each writing its kind and holder ("D0": the disk
+// files deliver) to the log, a pipe.
+int g_log = -1;
+
+template <char kKind, int kHolder>
+void Log() {
+  const char entry[2] = {kKind, static_cast<char>('0' + kHolder)};
+  const ssize_t ignored = ::write(g_log, entry, sizeof entry);
+  (void)ignored;
+}
+
+template <int kHolder>
+HolderHooks LoggingHooks() {
+  return {.deliver = Log<'D', kHolder>,
+          .deliver_from_signal = Log<'f', kHolder>,
+          .restore = Log<'r', kHolder>,
+          .suspend = Log<'s', kHolder>,
+          .resume = Log<'u', kHolder>};
+}
+
+// Which hooks run, and in which order, when the program waits, ends, stops
+// or dies of a signal: the disk files first, then the console, then the
+// terminals; what a fatal signal delivers is delivered once.
+TEST(ProcessSignalsTest, HoldersAreServedInOrder) {
+  enum class Event { kWait, kEnd, kStop, kFatal, kTwoFatal };
+  struct Case {
+    const char* name;
+    Event event;
+    std::string log;
+  };
+  const std::vector<Case> cases = {
+      {"wait", Event::kWait, "D0D1D2"},
+      {"end", Event::kEnd, "D0D1D2r0r1r2"},
+      {"stop and continue", Event::kStop, "D0D1D2s0s1s2u0u1u2"},
+      {"fatal signal", Event::kFatal, "f0f1f2r0r1r2"},
+      // The second ends the program at once: nothing delivered again, the
+      // rest of the first's deliveries not made, the terminals put back.
+      {"second fatal signal inside the first", Event::kTwoFatal, "f0f1r0r1r2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int log[2];
+    ASSERT_EQ(::pipe(log), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setpgid(0, 0);  // a job of its own: a stop is not discarded
+      ::close(log[0]);
+      g_log = log[1];
+      ProcessSignals::Install();
+      ProcessSignals::Register(Holder::kTerminals, LoggingHooks<2>());
+      ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
+      ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
+      switch (c.event) {
+        case Event::kWait:
+          ProcessSignals::DeliverAll();
+          break;
+        case Event::kEnd:
+          ProcessSignals::EndOfProgram();
+          break;
+        case Event::kStop:
+          ::raise(SIGTSTP);  // asked for; it comes at the safe point
+          if (!ProcessSignals::StopPending()) ::_exit(2);
+          ProcessSignals::SafePoint();
+          ::_exit(ProcessSignals::resumes() == 1 ? 0 : 3);
+        case Event::kFatal:
+          ::raise(SIGTERM);
+          break;
+        case Event::kTwoFatal:
+          // The first one's console delivery is cut short by another.
+          ProcessSignals::Register(Holder::kConsole, {.deliver_from_signal =
+                                                          [] {
+                                                            Log<'f', 1>();
+                                                            ::raise(SIGHUP);
+                                                          },
+                                                      .restore = Log<'r', 1>});
+          ::raise(SIGTERM);
+          break;
+      }
+      ::_exit(0);
+    }
+    ::close(log[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    if (WIFSTOPPED(status)) {
+      ::kill(pid, SIGCONT);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(log[0]);
+    EXPECT_EQ(shown, c.log);
+    if (c.event == Event::kFatal || c.event == Event::kTwoFatal) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
   }
 }
