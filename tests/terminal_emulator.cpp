@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,45 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// In the child, on the terminal: a shell that runs the program as its
+// foreground job, continues it after every stop, and ends as it ended.
+[[noreturn]] void RunAsJob(const std::vector<std::string>& args,
+                           const std::string& shell_text) {
+  // The shell hands the terminal over and takes it back from the background.
+  ::signal(SIGTTOU, SIG_IGN);
+  const pid_t job = ::fork();
+  if (job < 0) ::_exit(127);
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    ExecDrovalin(args);
+  }
+  // Whatever else the test had open is not the shell's to keep.
+  ::close_range(3, ~0U, 0);
+  ::setpgid(job, job);
+  ::tcsetpgrp(0, job);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      ::_exit(127);
+    }
+    if (WIFSTOPPED(status)) {
+      ::tcsetpgrp(0, ::getpgrp());
+      const ssize_t ignored = ::write(1, shell_text.data(), shell_text.size());
+      (void)ignored;
+      ::tcsetpgrp(0, job);
+      ::kill(-job, SIGCONT);
+      continue;
+    }
+    if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    ::signal(WTERMSIG(status), SIG_DFL);
+    ::kill(::getpid(), WTERMSIG(status));
+    ::_exit(127);
   }
 }
 
@@ -177,13 +217,24 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
     }
     ::usleep(1000);
   }
+  std::vector<std::string> program_args = args;
+  const char* slave_path = ::ttyname(slave);
+  for (std::string& a : program_args) {
+    if (a == kTerminalPath && slave_path != nullptr) a = slave_path;
+  }
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     ::close(master);
     if (::login_tty(slave) != 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    if (options.term.empty()) {
+      ::unsetenv("TERM");
+    } else {
+      ::setenv("TERM", options.term.c_str(), 1);
+    }
     if (options.in_child) options.in_child();
-    ExecDrovalin(args);
+    if (options.job_control) RunAsJob(program_args, options.shell_text);
+    ExecDrovalin(program_args);
   }
   TerminalRunResult result;
   const auto give_up =
@@ -216,6 +267,7 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
       answered = true;
     }
     if (options.on_output) options.on_output(emulator, pid);
+    if (options.keys_on_output) type(options.keys_on_output(emulator));
   }
   if (!ended) ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);

@@ -55,7 +55,12 @@ class Emulator {
   bool cursor_visible_ = true;
 };
 
+// An argument of the program that stands for the pseudo-terminal's own path
+// (/dev/pts/N).
+inline constexpr char kTerminalPath[] = "<terminal>";
+
 struct TerminalRunOptions {
+  std::string term = "xterm";      // TERM; empty: unset
   bool answer = true;              // the terminal answers the cursor query
   std::string typed_ahead;         // keys typed before the program starts
   std::string typed_after_answer;  // keys typed right after the answer
@@ -63,6 +68,13 @@ struct TerminalRunOptions {
   std::function<void()> in_child;
   // Called after each piece of output has been shown.
   std::function<void(Emulator&, pid_t)> on_output;
+  // Keys typed after each piece of output has been shown.
+  std::function<std::string(Emulator&)> keys_on_output;
+  // Under a small shell: the program is its foreground job, and when the
+  // job stops, the shell takes the terminal, writes `shell_text` and
+  // continues the job in the foreground, as `fg` does.
+  bool job_control = false;
+  std::string shell_text;
 };
 
 struct TerminalRunResult {
