@@ -53,6 +53,8 @@ struct DeviceInfo {
   bool character_device = false;  // false: a disk file (pipes count as files)
   bool console_input = false;
   bool console_output = false;
+  // The terminal of standard output, which the video display draws on.
+  bool display_terminal = false;
 };
 
 // Which host file a name or handle is: two names are the same file exactly

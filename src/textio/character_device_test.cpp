@@ -2,7 +2,10 @@
 // their own rules for refusals and short writes.
 #include <gtest/gtest.h>
 
+#include "platform/fake/fake_display.h"
+#include "platform/fake/fake_platform.h"
 #include "test_support/text_files_fixture.h"
+#include "textio/screen.h"
 
 namespace textio {
 namespace {
@@ -77,6 +80,54 @@ TEST_F(CharacterDeviceTest, ClosingWritesNothingAndCutsNothing) {
   EXPECT_EQ(fake_.CallsOf(Op::kWrite).size(), writes);
   for (const auto& w : fake_.CallsOf(Op::kWrite))
     EXPECT_EQ(w.size, 1u);  // no cut
+}
+
+// The terminal the console's screen draws on, named as the output file: its
+// lines are drawn by the screen, each on the row below the one before, and
+// the device itself gets no byte.
+TEST(ScreenTerminalTest, IsWrittenThroughTheScreen) {
+  platform::fake::FakePlatform fake;
+  fake.SetStdoutConsole(true);
+  platform::fake::FakeDisplay& display = fake.AddDisplay(80, 25);
+  fake.AddCharacterDevice("C:\\WORK\\CON", "", /*console=*/true);
+  Console console(fake);
+  console.StartUp();
+  TextFiles files(fake, console);
+  files.Open("CON", 2, FileMode::kOutput);
+  auto to_file = [&](const std::string& text) {
+    files.SelectForWriting(2);
+    files.WriteLine(text);
+  };
+  console.WriteLine("EAST");
+  to_file("EAST");
+  to_file(std::string("A\x1a\r\nB\nC", 7));
+  console.WriteLine("WEST");
+  EXPECT_EQ(display.Text(1), "EAST");
+  EXPECT_EQ(display.Text(2), "EAST");
+  EXPECT_EQ(display.Text(3), "A");  // 1Ah dropped, CR LF one line end
+  EXPECT_EQ(display.Text(4), "B");
+  EXPECT_EQ(display.Text(5), "C");
+  EXPECT_EQ(display.Text(6), "WEST");
+  EXPECT_EQ(console.screen()->Row(), 7);
+  EXPECT_EQ(fake.Contents("C:\\WORK\\CON"), "");
+  files.Close(2);
+}
+
+// Without the screen (standard output redirected), the terminal gets the
+// bytes as any device does.
+TEST(ScreenTerminalTest, WithoutTheScreenGetsTheBytes) {
+  platform::fake::FakePlatform fake;
+  fake.AddDisplay(80, 25);
+  fake.AddCharacterDevice("C:\\WORK\\CON", "", /*console=*/true);
+  Console console(fake);
+  console.StartUp();
+  TextFiles files(fake, console);
+  files.Open("CON", 2, FileMode::kOutput);
+  files.SelectForWriting(2);
+  files.WriteLine("EAST");
+  EXPECT_EQ(fake.Contents("C:\\WORK\\CON"), "EAST\r\n");
+  EXPECT_EQ(fake.display().Text(1), "");
+  files.Close(2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "textio/device_table.h"
 #include "textio/failures.h"
 #include "textio/full_name.h"
+#include "textio/screen.h"
 
 namespace textio {
 
@@ -186,6 +187,8 @@ void TextFiles::SetUpHostDevice(FileRecord& record, platform::DeviceInfo info) {
   }
   record.kind = FileKind::kHostDevice;
   record.console_output = info.console_output;
+  record.on_screen = record.mode == FileMode::kOutput &&
+                     info.display_terminal && console_.screen() != nullptr;
   record.buffer.assign(kDeviceBlockSize, 0);
 }
 
@@ -257,6 +260,11 @@ void TextFiles::WriteLine(std::string_view text) {
     current_ = nullptr;
     return;
   }
+  if (record.on_screen) {
+    WriteOnScreen(text);
+    current_ = nullptr;
+    return;
+  }
   // 1. Width check: files through the file services have no width limit.
   // 2. The text, byte by byte; 3. the end of line.
   writer_.PutBytes(record, text);
@@ -265,6 +273,22 @@ void TextFiles::WriteLine(std::string_view text) {
   // 4. A character device has the statement's bytes delivered by its end.
   if (record.kind == FileKind::kHostDevice) writer_.WriteOut(record);
   current_ = nullptr;
+}
+
+// The screen's own terminal, named as a file, while the console lines are on
+// the screen: on DOS both reached the one screen, so the file's lines go
+// through the screen's byte step and share its cursor. The device drops 1Ah;
+// CR LF, which moved the DOS console to the start of the next row, is one
+// line end here.
+void TextFiles::WriteOnScreen(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 1);
+  for (const char b : text) {
+    if (b == '\n' && !bytes.empty() && bytes.back() == '\r') continue;
+    if (b != kEndOfData) bytes += b;
+  }
+  bytes += '\r';
+  console_.screen()->Put(bytes);
 }
 
 void TextFiles::Close(int file_number) {

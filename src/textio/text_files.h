@@ -67,6 +67,7 @@ class TextFiles {
   void Identify(FileRecord& record);
   bool SameHostFileOpen(const std::string& full_name);
 
+  void WriteOnScreen(std::string_view text);
   void Discard(FileRecord& record);
 
   platform::Platform& platform_;

@@ -270,6 +270,7 @@ DeviceInfo FakePlatform::GetDeviceInfo(Handle handle) {
   const File& f = files_[h->second.name];
   info.character_device = f.character_device;
   info.console_input = info.console_output = f.console;
+  info.display_terminal = f.console && display_ != nullptr;
   return info;
 }
 
