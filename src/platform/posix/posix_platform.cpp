@@ -14,6 +14,7 @@
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/dos_device_nodes.h"
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/host_command_tail.h"
 #include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/process_signals.h"
@@ -23,7 +24,6 @@ namespace platform::posix {
 
 namespace {
 
-constexpr std::size_t kMaxTail = 126;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
@@ -46,18 +46,8 @@ bool WouldWait(int fd) {
 
 }  // namespace
 
-std::string CommandTailOf(int argc, const char* const* argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  if (tail.size() > kMaxTail) tail.resize(kMaxTail);
-  return tail + '\r';
-}
-
 PosixPlatform::PosixPlatform(int argc, const char* const* argv)
-    : command_tail_(CommandTailOf(argc, argv)) {}
+    : command_tail_(JoinCommandTail(argc, argv)) {}
 
 // Also when the program leaves by another way than its end.
 PosixPlatform::~PosixPlatform() { Terminate(0); }

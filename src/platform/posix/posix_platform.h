@@ -19,8 +19,8 @@ namespace platform::posix {
 
 class PosixPlatform : public Platform {
  public:
-  // The command tail is the arguments joined by single spaces, cut at 126
-  // bytes.
+  // The command tail is made of the arguments as a DOS user typed them
+  // (JoinCommandTail).
   PosixPlatform(int argc, const char* const* argv);
   ~PosixPlatform() override;
 
@@ -78,10 +78,6 @@ class PosixPlatform : public Platform {
   std::map<Handle, DiskReader> readers_;
   std::map<Handle, DiskWriter> writers_;
 };
-
-// The command tail the host hands over: the arguments joined by single
-// spaces, cut at 126 bytes, ended by a carriage return.
-std::string CommandTailOf(int argc, const char* const* argv);
 
 }  // namespace platform::posix
 
