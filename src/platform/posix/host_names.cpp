@@ -164,7 +164,9 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
   for (;;) {
     std::size_t end = pos;
     while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
-    const std::string component = full_name.substr(pos, end - pos);
+    std::string component = full_name.substr(pos, end - pos);
+    // A name with a dot and no extension ("IN.") is the name without it.
+    if (!component.empty() && component.back() == '.') component.pop_back();
     if (end == full_name.size())
       return Last(dir, component, for_new, host_path);
     const std::string entry =

@@ -4,8 +4,10 @@
 // in upper case, then the first other match in byte order. The part of a
 // name that is the current directory, or one of the folders above it, is
 // that host folder itself, so folders whose names are long or not
-// upper-case-unique stay reachable from within. A last component that is a
-// reserved device name (NUL, CON, ...) is that device's node in any folder.
+// upper-case-unique stay reachable from within. A component that ends in a
+// dot with no extension ("IN.") is the name without the dot, as on DOS. A
+// last component that is a reserved device name (NUL, CON, ...) is that
+// device's node in any folder.
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 

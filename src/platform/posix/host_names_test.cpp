@@ -78,6 +78,21 @@ TEST_F(HostNamesTest, FoldersFilesAndNewFiles) {
   EXPECT_EQ(names.Resolve("D:\\X", &path), Condition::kUnknownUnit);
 }
 
+// "IN." is the file IN, as on DOS: never an entry spelled with the dot.
+TEST_F(HostNamesTest, ADotWithNoExtensionIsNoPartOfTheName) {
+  Touch("Sub/in");
+  Touch("Sub/in.");
+  Touch("Sub/con.");
+  HostNames names;
+  std::string path;
+  EXPECT_EQ(names.Resolve(Full(names, "SUB.\\IN."), &path), Condition::kOk);
+  EXPECT_EQ(path, Here("Sub/in"));
+  EXPECT_EQ(names.ResolveNew(Full(names, "SUB\\OUT."), &path), Condition::kOk);
+  EXPECT_EQ(path, Here("Sub/out"));
+  EXPECT_EQ(names.Resolve(Full(names, "SUB\\CON."), &path), Condition::kOk);
+  EXPECT_EQ(path, "/dev/tty");
+}
+
 TEST_F(HostNamesTest, LinksAreEntriesLikeAnyOther) {
   Touch("target.txt");
   fs::create_symlink("target.txt", "Link.Txt");

@@ -1,0 +1,130 @@
+// How Linux arguments and names stand for what a DOS user typed: the files
+// before and after a run, and what it showed, standard output redirected.
+// Every case where the mapping could have reached a file the user did not
+// name leaves that file as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drovalin_runner.h"
+
+namespace e2e {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
+const std::string kShown = " H\r\nABC\r\nGHI\r\n";
+const std::string kBody = "ABC\r\nGHI\r\n";
+const std::string kOutputRefused = " H\r\n";
+// Shown, and written to an open output, when the input was refused.
+const std::string kInputRefused = "\r\n";
+const std::string kPrecious = "someone else's file\r\n";
+
+// Components a name can hold any number of without growing its full name.
+std::string Dots(int n) {
+  std::string dots;
+  for (int i = 0; i < n; ++i) dots += "./";
+  return dots;
+}
+
+TEST(HostMappingTest, ArgumentsAndNames) {
+  struct Case {
+    std::string name;
+    Files before;
+    std::vector<std::string> args;
+    std::string out;
+    Files after;
+  };
+  // With "in.txt " the first makes 126 bytes; the second 130, and cut at 126
+  // it would be "output".
+  const std::string at_limit = Dots(56) + "out.txt";
+  const std::string past_limit = "sub/../" + Dots(53) + "output.txt";
+  const std::vector<Case> cases = {
+      // A name holding a blank is one quoted word, refused as on DOS.
+      {"a quoted input name holding a space",
+       {{"my", kReport}, {"report.txt", kPrecious}},
+       {"my report.txt", "out.txt"},
+       kInputRefused,
+       {{"my", kReport}, {"report.txt", kPrecious}}},
+      {"a quoted output name holding a space",
+       {{"in.txt", kReport},
+        {"my", kPrecious},
+        {"out.txt", kPrecious},
+        {"my out.txt", kPrecious}},
+       {"in.txt", "my out.txt"},
+       kOutputRefused,
+       {{"in.txt", kReport},
+        {"my", kPrecious},
+        {"out.txt", kPrecious},
+        {"my out.txt", kPrecious}}},
+      {"a tab in an argument",
+       {{"in.txt", kReport}},
+       {"in.txt\tout.txt"},
+       kInputRefused,
+       {{"in.txt", kReport}}},
+      // A tail longer than DOS could hold ends before the name cut short.
+      {"a name that fits the tail exactly",
+       {{"in.txt", kReport}},
+       {"in.txt", at_limit},
+       kShown,
+       {{"in.txt", kReport}, {"out.txt", kBody}}},
+      {"a name past the limit is dropped whole",
+       {{"in.txt", kReport}, {"output", kPrecious}},
+       {"in.txt", past_limit},
+       kOutputRefused,
+       {{"in.txt", kReport}, {"output", kPrecious}}},
+      {"words after the dropped one are dropped too",
+       {{"in.txt", kReport}},
+       {"in.txt", Dots(60), "out.txt"},
+       kOutputRefused,
+       {{"in.txt", kReport}}},
+      // A last dot with no extension after it is no part of the name.
+      {"IN. is IN, OUT. creates out",
+       {{"in", kReport}},
+       {"in.", "OUT."},
+       kShown,
+       {{"in", kReport}, {"out", kBody}}},
+      {"OUT. replaces OUT",
+       {{"in.txt", kReport}, {"OUT", kPrecious}},
+       {"in.txt", "out."},
+       kShown,
+       {{"in.txt", kReport}, {"OUT", kBody}}},
+      {"a host entry spelled with the dot is another file",
+       {{"in.", kReport}},
+       {"in.", "out.txt"},
+       kInputRefused,
+       {{"in.", kReport}, {"out.txt", kInputRefused}}},
+      {"IN. and IN are the same file",
+       {{"in", kReport}},
+       {"in", "IN."},
+       kOutputRefused,
+       {{"in", kReport}}},
+      {"a folder with the dot",
+       {{"sub/in.txt", kReport}},
+       {"sub./in.txt", "sub./out."},
+       kShown,
+       {{"sub/", ""}, {"sub/in.txt", kReport}, {"sub/out", kBody}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const auto& [name, bytes] : c.before) {
+      if (name.back() == '/') {
+        ::mkdir((dir.path() + "/" + name).c_str(), 0755);
+      } else {
+        dir.Write(name, bytes);
+      }
+    }
+    const RunResult r = RunDrovalin(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(dir.Files(), c.after);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
