@@ -58,6 +58,11 @@ class Display {
   virtual void Store(int page, int row, int column, std::string_view glyphs,
                      std::uint8_t attribute) = 0;
   virtual void Bell() = 0;
+
+  // True once after the display was given back to the program (a stopped
+  // job that continues): others have written on it meanwhile, and the
+  // screen starts again from the display's cursor as at start.
+  virtual bool TakeResumed() { return false; }
 };
 
 }  // namespace platform

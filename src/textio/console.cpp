@@ -42,6 +42,7 @@ void Console::StartUp() {
 }
 
 void Console::WriteLine(std::string_view text) {
+  sink_->CatchUp();
   // Width check: a line that does not fit in the rest of the row starts on
   // a new one.
   if (!FitsInRow(sink_->Column() - 1, sink_->Width(), text.size())) EndOfLine();

@@ -21,6 +21,9 @@ class ConsoleSink {
   virtual int Column() const = 0;  // counted from 1
   virtual int Width() const = 0;   // the screen's column count
   virtual void End() {}            // at the end of the program
+  // Before a line: a destination that others had meanwhile (a stopped job
+  // continued) starts again where they left it.
+  virtual void CatchUp() {}
 };
 
 class Screen;

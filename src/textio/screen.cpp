@@ -39,18 +39,27 @@ void Screen::StartUp() {
   columns_ = std::clamp(mode.columns, 1, kMaxColumns);
   page_ = mode.active_page;
   rows_ = std::clamp(display_.RowCount(), kMinRows, kMaxRows);
-  // 2. The cursor; in a graphics mode its position means nothing.
+  graphics_ = mode.graphics;
   const platform::CursorState cursor = display_.GetCursor(page_);
   start_shape_ = cursor.shape;
-  if (!mode.graphics) {
+  PlaceCursor(cursor);
+}
+
+void Screen::PlaceCursor(const platform::CursorState& cursor) {
+  // 2. The cursor; in a graphics mode its position means nothing.
+  if (!graphics_) {
     row_ = std::clamp(cursor.row, 1, rows_);
     column_ = std::clamp(cursor.column, 1, columns_);
   }
   // 3. Never on the bottom row: the window moves up at the first access.
-  if (row_ == rows_) {
-    row_ = WindowBottom();
-    scroll_pending_ = true;
-  }
+  scroll_pending_ = row_ == rows_;
+  if (scroll_pending_) row_ = WindowBottom();
+}
+
+void Screen::CatchUp() {
+  if (!display_.TakeResumed()) return;
+  used_ = false;
+  PlaceCursor(display_.GetCursor(page_));
 }
 
 platform::Window Screen::WindowCells() const {
@@ -64,6 +73,7 @@ void Screen::FirstAccess() {
 }
 
 void Screen::Put(std::string_view bytes) {
+  CatchUp();
   if (bytes.empty()) return;
   // A text that fits in the rest of the row, with no control in it, goes to
   // the display in one store.
@@ -186,6 +196,7 @@ void Screen::CursorDown() {
 }
 
 void Screen::End() {
+  CatchUp();
   if (!used_) return;
   display_.SetCursorPosition(page_, row_, std::min(column_, columns_));
   display_.SetCursorShape(start_shape_);

@@ -31,6 +31,10 @@ class Screen : public ConsoleSink {
   // Shows the display's cursor at the screen's, with the shape it had at
   // start; nothing when the screen was never used.
   void End() override;
+  // After the display was given back, the cursor is read again as at start;
+  // the next access scrolls when it is on the bottom row, and hides the
+  // cursor again.
+  void CatchUp() override;
 
   int Row() const { return row_; }
   bool used() const { return used_; }
@@ -42,6 +46,7 @@ class Screen : public ConsoleSink {
     if (!used_) FirstAccess();
   }
   void FirstAccess();
+  void PlaceCursor(const platform::CursorState& cursor);
   void Step(unsigned char byte);
   void Glyph(unsigned char byte);
   void NextLine();
@@ -58,6 +63,7 @@ class Screen : public ConsoleSink {
   int columns_ = 80;
   int rows_ = 25;
   int page_ = 0;
+  bool graphics_ = false;
   int row_ = 1;
   int column_ = 1;  // columns_ + 1: the pending wrap
   std::uint16_t start_shape_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,60 @@ TEST(ScreenTest, AtTheEndTheCursorIsBelowTheLastLine) {
   EXPECT_EQ(m.display().cursor().row, 5);
   EXPECT_EQ(m.display().cursor().column, 1);
   EXPECT_TRUE(m.display().cursor_visible());
+}
+
+// A stopped job continued: the shell wrote on the display meanwhile, and the
+// screen goes on from the cursor it left, as at start.
+TEST(ScreenTest, GivenBackTheScreenStartsAgainBelowTheShell) {
+  struct Case {
+    std::string name;
+    int shell_row;                    // the shell's line; its cursor below it
+    std::map<int, std::string> rows;  // every other row of the window blank
+    Cursor after;
+  };
+  const std::vector<Case> cases = {
+      {"mid-screen",
+       20,
+       {{18, "A"}, {19, "B"}, {20, "$ fg"}, {21, "C"}, {22, "D"}},
+       {23, 1}},
+      // On the bottom row: the window moves up before the first line.
+      {"on the bottom row",
+       24,
+       {{15, "A"}, {16, "B"}, {21, "$ fg"}, {22, "C"}, {23, "D"}},
+       {24, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m({80, 25, 18, 1});
+    m.Lines({"A", "B"});
+    m.display().Resume(c.shell_row, "$ fg");
+    m.Lines({"C", "D"});
+    for (int row = 1; row < 25; ++row) {
+      const auto it = c.rows.find(row);
+      EXPECT_EQ(m.display().Text(row), it == c.rows.end() ? "" : it->second)
+          << "row " << row;
+    }
+    EXPECT_EQ(m.display().Text(25), "bottom");
+    ExpectCursor(m, c.after);
+    EXPECT_FALSE(m.display().cursor_visible());
+    m.console.End();
+    EXPECT_EQ(m.display().cursor().row, c.after.row);
+    EXPECT_TRUE(m.display().cursor_visible());
+  }
+}
+
+// Given back and never drawn on again: the cursor stays where the shell left
+// it.
+TEST(ScreenTest, GivenBackAndUnusedTheScreenIsLeftAlone) {
+  Machine m({80, 25, 3, 1});
+  m.Lines({"A"});
+  m.display().Resume(10, "$ fg");
+  const int stores = m.display().stores();
+  m.console.End();
+  EXPECT_EQ(m.display().cursor().row, 11);
+  EXPECT_EQ(m.display().cursor().column, 1);
+  EXPECT_TRUE(m.display().cursor_visible());
+  EXPECT_EQ(m.display().stores(), stores);
 }
 
 TEST(ScreenTest, RedirectedOutputNeverTouchesTheDisplay) {

@@ -21,6 +21,12 @@ void FakeDisplay::Fill(int row, std::string_view text, std::uint8_t attribute) {
   }
 }
 
+void FakeDisplay::Resume(int row, std::string_view text) {
+  Fill(row, text);
+  cursor_ = CursorState{row + 1, 1, 0x0607};
+  resumed_ = true;
+}
+
 std::string FakeDisplay::Text(int row) const {
   std::string text;
   for (int column = 1; column <= mode_.columns; ++column) {

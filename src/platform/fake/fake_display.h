@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -34,6 +35,9 @@ class FakeDisplay : public Display {
   // Writes `text` into the row from column 1 and blanks the rest, as an
   // earlier program left it.
   void Fill(int row, std::string_view text, std::uint8_t attribute = 0x07);
+  // Gives the display back after another program wrote `text` on `row` and
+  // left the visible cursor at (row + 1, 1), as a shell after Ctrl-Z.
+  void Resume(int row, std::string_view text);
 
   // --- What it shows.
   // The row's glyphs, trailing blanks removed.
@@ -56,6 +60,7 @@ class FakeDisplay : public Display {
   void Store(int page, int row, int column, std::string_view glyphs,
              std::uint8_t attribute) override;
   void Bell() override { ++bells_; }
+  bool TakeResumed() override { return std::exchange(resumed_, false); }
 
  private:
   Cell& CellAt(int row, int column);
@@ -68,6 +73,7 @@ class FakeDisplay : public Display {
   std::vector<Scroll> scrolls_;
   int stores_ = 0;
   int bells_ = 0;
+  bool resumed_ = false;
 };
 
 }  // namespace platform::fake
