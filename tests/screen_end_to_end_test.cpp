@@ -227,5 +227,82 @@ TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {
   }
 }
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The row that shows `text`, 0 when none does.
+int RowOf(const Emulator& terminal, const std::string& text) {
+  for (int row = 1; row <= terminal.rows(); ++row) {
+    if (terminal.Row(row) == text) return row;
+  }
+  return 0;
+}
+
+// Ctrl-Z while the program waits for input, and fg: the screen goes on below
+// what the shell wrote meanwhile, from where the terminal's cursor is then.
+// A terminal that did not answer at the start is not asked again.
+TEST(ScreenEndToEndTest, AfterFgTheScreenGoesOnBelowTheShell) {
+  const std::string shell_line = "drovalin in.txt out.txt";
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "the terminal answers" : "no answer");
+    TempDir dir;
+    const std::string fifo = dir.path() + "/in.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so that the program waits for more, by the
+    // test alone: the program sees the end once the test closes it.
+    int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string report = " HEAD\r\nBODY1xyz\r\nBODY2xyz\r\n";
+    ASSERT_EQ(::write(writer, report.data(), report.size()),
+              static_cast<ssize_t>(report.size()));
+    Emulator terminal(25, 80);
+    TerminalRunOptions options;
+    options.answer = answer;
+    options.job_control = true;
+    options.shell_text = "\r\n[1]+  Stopped\r\n$ fg\r\n" + shell_line + "\r\n";
+    bool stopped = false;
+    options.keys_on_output = [&](Emulator& t) -> std::string {
+      if (stopped || RowOf(t, "BODY1") == 0) return "";
+      stopped = true;
+      return "\x1a";  // Ctrl-Z
+    };
+    options.on_output = [&](Emulator& t, pid_t) {
+      if (writer < 0 || RowOf(t, shell_line) == 0) return;
+      const std::string rest = "BODY3xyz\r\nEND\r\n";
+      ASSERT_EQ(::write(writer, rest.data(), rest.size()),
+                static_cast<ssize_t>(rest.size()));
+      ::close(writer);
+      writer = -1;
+    };
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    if (writer >= 0) ::close(writer);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Count(run.out, "\x1b[6n"), answer ? 2 : 1);
+    const int shell_row = RowOf(terminal, shell_line);
+    ASSERT_GT(shell_row, 0) << "the shell's text was drawn over";
+    EXPECT_EQ(terminal.Row(shell_row - 1), "$ fg");
+    EXPECT_EQ(RowOf(terminal, "BODY2"), shell_row + 1);
+    EXPECT_EQ(RowOf(terminal, "BODY3"), shell_row + 2);
+    if (answer) {
+      // From the top of a blank screen: the heading and BODY1 (with the
+      // terminal's echo of ^Z after it), the shell's four rows, the rest.
+      EXPECT_EQ(terminal.Row(1), " HEAD");
+      EXPECT_EQ(terminal.Row(2).rfind("BODY1", 0), 0u) << terminal.Row(2);
+      EXPECT_EQ(shell_row, 6);
+      EXPECT_EQ(terminal.CursorRow(), 9);
+    }
+    EXPECT_EQ(terminal.CursorRow(), RowOf(terminal, "BODY3") + 1);
+    EXPECT_EQ(terminal.CursorColumn(), 1);
+    ExpectTerminalUsable(terminal, run);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -19,13 +19,13 @@
 //   reads is a volatile sig_atomic_t or a lock-free std::atomic.
 //
 // The stop signal only sets a flag: the program stops at its next safe point
-// — every host read, write (but the console stream's, whose lines come in
-// pieces) and display call checks, and so does a write to a pipe or a device
-// that waits for its reader — where it can do in normal context what a
-// handler cannot do safely while the program goes on: deliver every byte it
-// holds, put the terminals back, and stop. When the job continues, the
+// — every host read and write checks (but the console stream's and the
+// display's, whose lines come in pieces), and so does a write to a pipe or a
+// device that waits for its reader — where it can do in normal context what
+// a handler cannot do safely while the program goes on: deliver every byte
+// it holds, put the terminals back, and stop. When the job continues, the
 // terminals' raw modes come back and the display learns from resumes() that
-// it must set the terminal up again.
+// the screen must start again from the terminal's cursor.
 #ifndef DROVALIN_PLATFORM_POSIX_PROCESS_SIGNALS_H_
 #define DROVALIN_PLATFORM_POSIX_PROCESS_SIGNALS_H_
 

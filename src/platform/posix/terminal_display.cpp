@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/posix/cp437.h"
 #include "platform/posix/cursor_report.h"
@@ -70,8 +72,12 @@ CursorState TerminalDisplay::GetCursor(int /*page*/) {
   if (!asked_) {
     asked_ = true;
     // No answer: column 1 of the bottom row, where a prompt's line ends.
+    // A terminal that did not answer once is not asked again.
     cursor_ = Position{rows_, 1};
-    if (const auto p = AskCursorPosition(kReportTimeoutMs)) {
+    const auto p =
+        unanswered_ ? std::nullopt : AskCursorPosition(kReportTimeoutMs);
+    unanswered_ = !p;
+    if (p) {
       cursor_ =
           Position{std::min(p->row, rows_), std::min(p->column, columns_)};
       at_ = cursor_;
@@ -146,22 +152,21 @@ void TerminalDisplay::Bell() {
 }
 
 void TerminalDisplay::CatchUp() {
-  ProcessSignals::SafePoint();
   if (ProcessSignals::resumes() == resumes_seen_) return;
   resumes_seen_ = ProcessSignals::resumes();
   // The shell had the terminal meanwhile: its cursor, region and modes are
-  // as the reset sequence and the shell left them.
-  const bool was_prepared = prepared_;
-  const bool was_hidden = hidden_;
+  // as the reset sequence and the shell left them, and the screen starts
+  // again from the cursor, asked anew.
   prepared_ = hidden_ = false;
   region_top_ = region_bottom_ = 0;
   at_known_ = false;
-  if (was_prepared) Prepare();
-  if (was_hidden) {
-    Emit(kHide);
-    hidden_ = true;
-    UpdateResetSequence();
-  }
+  asked_ = false;
+  resumed_ = true;
+}
+
+bool TerminalDisplay::TakeResumed() {
+  CatchUp();
+  return std::exchange(resumed_, false);
 }
 
 void TerminalDisplay::Emit(std::string_view bytes) {

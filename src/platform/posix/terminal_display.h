@@ -1,13 +1,15 @@
 // The display on a terminal (standard output), driven by ANSI/VT sequences.
 //
 // The geometry is the terminal's (80 columns and 25 rows when it reports
-// none); the start cursor comes from one cursor-position report. Scrolling
-// a window is the terminal's scrolling region and an index at its bottom; a
-// one-row window, which no region can be, is blanked instead. Scrolls and
-// blanks act on whole rows: the screen's window always spans the width.
-// Autowrap is off while drawing, since the screen wraps itself. Every cell is
-// shown in the terminal's default colours, which is attribute 07h, the only
-// one the screen uses; glyphs are code page 437, as UTF-8.
+// none); the start cursor comes from a cursor-position report, asked again
+// after a stop, as the shell has written meanwhile; a terminal that does not
+// answer is not asked again. Scrolling a window is the terminal's scrolling
+// region and an index at its bottom; a one-row window, which no region can be,
+// is blanked instead. Scrolls and blanks act on whole rows: the screen's window
+// always spans the width. Autowrap is off while drawing, since the screen wraps
+// itself. Every cell is shown in the terminal's default colours, which is
+// attribute 07h, the only one the screen uses; glyphs are code page 437, as
+// UTF-8.
 //
 // Little is sent: the terminal's cursor is moved only when the next cell is
 // not where it already stands. The hidden cursor's position is not sent at
@@ -42,6 +44,7 @@ class TerminalDisplay : public Display {
   void Store(int page, int row, int column, std::string_view glyphs,
              std::uint8_t attribute) override;
   void Bell() override;
+  bool TakeResumed() override;
 
  private:
   struct Position {
@@ -49,8 +52,9 @@ class TerminalDisplay : public Display {
     int column = 1;
   };
 
-  // Before every call: a stop asked for happens here, and after one the
-  // terminal is set up again as the display had it.
+  // Before every call: after a stop the terminal is as the shell left it,
+  // and the screen is told at its next line. Display calls are no place to
+  // stop, so that a line is never drawn in part from an old cursor.
   void CatchUp();
   void Emit(std::string_view bytes);
   // Default colours and autowrap off, once before the first change.
@@ -67,8 +71,10 @@ class TerminalDisplay : public Display {
   int columns_;
   int rows_;
   bool asked_ = false;
-  Position cursor_;  // the hardware cursor, as the screen set it
-  Position at_;      // the terminal's cursor, where our output left it
+  bool unanswered_ = false;  // the cursor query met no answer
+  bool resumed_ = false;     // not yet taken by the screen
+  Position cursor_;          // the hardware cursor, as the screen set it
+  Position at_;              // the terminal's cursor, where our output left it
   bool at_known_ = false;
   bool prepared_ = false;
   bool hidden_ = false;

@@ -112,6 +112,9 @@ void TerminalGuard::Resume() {
     if (s.in_use && s.suspended) ::tcsetattr(s.fd, TCSADRAIN, &s.running);
     s.suspended = false;
   }
+  // The screen starts again from the shell's cursor: until it changes the
+  // terminal anew there is nothing to reset.
+  g_reset_size[g_reset_current] = 0;
 }
 
 void TerminalGuard::SetResetSequence(int fd, const char* bytes,

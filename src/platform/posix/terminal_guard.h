@@ -26,7 +26,8 @@ class TerminalGuard {
   static void RestoreAll();
 
   // While the program is stopped: the terminals as they were before the
-  // program changed them, the program's own modes kept for Resume.
+  // program changed them, the program's own modes kept for Resume. The
+  // reset sequence is written at Suspend and forgotten at Resume.
   static void Suspend();
   static void Resume();
 
