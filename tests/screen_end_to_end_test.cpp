@@ -227,6 +227,32 @@ TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {
   }
 }
 
+// The terminal named as the output file, while the console lines are on
+// the screen: each file line is drawn by the screen below its console line,
+// as both went through the one screen on DOS.
+TEST(ScreenEndToEndTest, TerminalAsOutputSharesTheScreen) {
+  for (const std::string& output :
+       std::vector<std::string>{"con", "con.txt", "/dev/tty", kTerminalPath}) {
+    SCOPED_TRACE(output);
+    TempDir dir;
+    dir.Write("in.txt", " H\r\nEAST 100.00xyz\r\nWEST 7.50xyz\r\nEND\r\n");
+    Emulator terminal(25, 80);
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", output});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> shown = {
+        " H", "EAST 100.00", "EAST 100.00", "WEST 7.50", "WEST 7.50", ""};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      EXPECT_EQ(terminal.Row(row), shown[i]) << "row " << row;
+    }
+    EXPECT_EQ(terminal.CursorRow(), 6);
+    EXPECT_EQ(terminal.CursorColumn(), 1);
+    EXPECT_EQ(dir.Files().size(), 1u);
+    ExpectTerminalUsable(terminal, run);
+  }
+}
+
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos;

@@ -39,6 +39,18 @@ FileIdentity IdentityOf(const struct stat& st) {
                       S_ISCHR(st.st_mode)};
 }
 
+// Whether two handles reach one terminal: the same device, or both the
+// controlling terminal, which /dev/tty reaches under a number of its own.
+bool SameTerminal(int a, int b) {
+  struct stat sa;
+  struct stat sb;
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISCHR(sa.st_mode) ||
+      !S_ISCHR(sb.st_mode)) {
+    return false;
+  }
+  return sa.st_rdev == sb.st_rdev || (::tcgetsid(a) >= 0 && ::tcgetsid(b) >= 0);
+}
+
 bool WouldWait(int fd) {
   pollfd p{fd, POLLIN, 0};
   return ::poll(&p, 1, 0) == 0;
@@ -223,6 +235,7 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   if (::isatty(handle)) {
     info.console_input = true;
     info.console_output = true;
+    info.display_terminal = SameTerminal(handle, kStdOut);
   }
   return info;
 }
