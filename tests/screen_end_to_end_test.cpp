@@ -330,5 +330,42 @@ TEST(ScreenEndToEndTest, AfterFgTheScreenGoesOnBelowTheShell) {
   }
 }
 
+bool InTerminfo(const std::string& term) {
+  for (const char* folder : {"/etc/terminfo", "/lib/terminfo",
+                             "/usr/share/terminfo", "/usr/lib/terminfo"}) {
+    struct stat st;
+    const std::string path =
+        std::string(folder) + "/" + term.substr(0, 1) + "/" + term;
+    if (::stat(path.c_str(), &st) == 0) return true;
+  }
+  return false;
+}
+
+// A terminal that cannot show the screen gets the console lines as the
+// redirected stream has them, each byte its glyph in UTF-8: no escape
+// sequence, no cursor query.
+TEST(ScreenEndToEndTest, TerminalsWithoutTheScreenGetTheStream) {
+  const std::string report =
+      " \xb0\xdb\x01\x1b[2J\xff\r\n\x1b[HBODY\x0c\x0bxyz\r\nEND\r\n";
+  // As the terminal gets them: its output processing adds a CR to each LF.
+  const std::string expected = " ░█☺←[2J\u00a0\r\r\n←[HBODY♀♂\r\r\n";
+  for (const std::string term : {"dumb", "", "vt52"}) {
+    SCOPED_TRACE(term.empty() ? "TERM unset" : "TERM=" + term);
+    // vt52 addresses the cursor but has no scrolling region.
+    if (term == "vt52" && !InTerminfo(term)) continue;
+    TempDir dir;
+    dir.Write("in.txt", report);
+    Emulator terminal(25, 80);
+    TerminalRunOptions options;
+    options.term = term;
+    const TerminalRunResult run =
+        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(dir.Read("out.txt"), "\x1b[HBODY\x0c\x0b\r\n");
+    EXPECT_TRUE(run.modes_kept);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

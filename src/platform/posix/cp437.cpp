@@ -194,4 +194,14 @@ std::string_view Cp437Utf8(unsigned char byte) {
   return std::string_view(u.bytes, u.size);
 }
 
+void AppendStreamGlyphs(std::string& out, std::string_view bytes) {
+  for (const char b : bytes) {
+    if (b == '\r' || b == '\n' || b == '\t' || b == '\a') {
+      out += b;
+    } else {
+      out += Cp437Utf8(static_cast<unsigned char>(b));
+    }
+  }
+}
+
 }  // namespace platform::posix

@@ -53,5 +53,11 @@ TEST(Cp437Test, Glyphs) {
   }
 }
 
+TEST(Cp437Test, StreamGlyphsForATerminal) {
+  std::string out = "x";
+  AppendStreamGlyphs(out, std::string("A\r\n\t\a\x1b[2J\x08\x0c\xb0\xff", 13));
+  EXPECT_EQ(out, "xA\r\n\t\a←[2J◘♀░\u00a0");
+}
+
 }  // namespace
 }  // namespace platform::posix

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/posix/block_io.h"
+#include "platform/posix/cp437.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/dos_device_nodes.h"
@@ -18,6 +19,7 @@
 #include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/process_signals.h"
+#include "platform/posix/terminal_capabilities.h"
 #include "platform/posix/terminal_guard.h"
 
 namespace platform::posix {
@@ -78,6 +80,7 @@ void PosixPlatform::Start() {
     }
   }
   names_ = std::make_unique<HostNames>();
+  stdout_terminal_ = ::isatty(kStdOut) != 0;
 }
 
 // Everything the program has written is where others can see it, and the
@@ -176,7 +179,14 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
   // stop in between would leave it shown in part while the program stands
   // still. The console stream is no place to stop, the next file access is.
   if (handle == kStdOut) {
-    OutputBuffer::Append(data, size_bytes);
+    if (stdout_terminal_) {
+      // A terminal that could not show the screen: glyphs, no controls.
+      glyphs_.clear();
+      AppendStreamGlyphs(glyphs_, std::string_view(data, size_bytes));
+      OutputBuffer::Append(glyphs_.data(), glyphs_.size());
+    } else {
+      OutputBuffer::Append(data, size_bytes);
+    }
     *written = size_bytes;
     return Condition::kOk;
   }
@@ -275,8 +285,11 @@ void PosixPlatform::WaitKey() {
 }
 
 Display* PosixPlatform::GetDisplay() {
-  if (!display_ && ::isatty(kStdOut))
-    display_ = std::make_unique<TerminalDisplay>();
+  if (!display_checked_) {
+    display_checked_ = true;
+    if (::isatty(kStdOut) && TerminalCanShowScreen())
+      display_ = std::make_unique<TerminalDisplay>();
+  }
   return display_.get();
 }
 

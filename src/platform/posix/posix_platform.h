@@ -48,7 +48,9 @@ class PosixPlatform : public Platform {
   void Pause(int milliseconds) override;
   void DiscardKeys() override;
   void WaitKey() override;
-  // The terminal of standard output; none when standard output is not one.
+  // The terminal of standard output; none when standard output is not one,
+  // or is one that cannot show the screen (TerminalCanShowScreen): the
+  // console lines then go to it as the stream, in glyphs.
   Display* GetDisplay() override;
 
   void Start() override;
@@ -74,6 +76,9 @@ class PosixPlatform : public Platform {
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
   std::unique_ptr<TerminalDisplay> display_;
+  bool display_checked_ = false;
+  bool stdout_terminal_ = false;
+  std::string glyphs_;  // console stream bytes for a terminal
   // The block I/O of regular files, made at a handle's first read or write.
   std::map<Handle, DiskReader> readers_;
   std::map<Handle, DiskWriter> writers_;
