@@ -74,7 +74,9 @@ std::optional<TerminalPosition> FindCursorReport(std::string_view input) {
   return std::nullopt;
 }
 
-std::optional<TerminalPosition> AskCursorPosition(int timeout_ms) {
+std::optional<TerminalPosition> AskCursorPosition(int timeout_ms,
+                                                  bool* timed_out) {
+  if (timed_out != nullptr) *timed_out = false;
   const char* name = ::ttyname(kStdOut);
   if (name == nullptr) return std::nullopt;
   const int tty = OpenHost(name, O_RDWR | O_NONBLOCK);
@@ -96,6 +98,7 @@ std::optional<TerminalPosition> AskCursorPosition(int timeout_ms) {
       OutputBuffer::Append(kQuery, sizeof kQuery - 1);
       OutputBuffer::Flush();
       found = ReadReport(tty, timeout_ms);
+      if (!found && timed_out != nullptr) *timed_out = true;
     }
     TerminalGuard::Restore(tty, /*keep_input=*/true);
   }

@@ -18,8 +18,10 @@ struct TerminalPosition {
 // the terminal's own device, with echo and line editing off meanwhile. A
 // program in the background asks nothing: reading would stop it. Nor does
 // one whose terminal holds keys typed ahead: they are left for the shell,
-// and so is whatever is typed after the report.
-std::optional<TerminalPosition> AskCursorPosition(int timeout_ms);
+// and so is whatever is typed after the report. `timed_out`, when given, is
+// set when the terminal was asked and did not answer in time.
+std::optional<TerminalPosition> AskCursorPosition(int timeout_ms,
+                                                  bool* timed_out = nullptr);
 
 // The first complete report (ESC [ row ; column R) in `input`.
 std::optional<TerminalPosition> FindCursorReport(std::string_view input);

@@ -72,11 +72,13 @@ CursorState TerminalDisplay::GetCursor(int /*page*/) {
   if (!asked_) {
     asked_ = true;
     // No answer: column 1 of the bottom row, where a prompt's line ends.
-    // A terminal that did not answer once is not asked again.
+    // A terminal that let the time-out pass once is not asked again.
     cursor_ = Position{rows_, 1};
-    const auto p =
-        unanswered_ ? std::nullopt : AskCursorPosition(kReportTimeoutMs);
-    unanswered_ = !p;
+    bool timed_out = false;
+    const auto p = unanswered_
+                       ? std::nullopt
+                       : AskCursorPosition(kReportTimeoutMs, &timed_out);
+    unanswered_ = unanswered_ || timed_out;
     if (p) {
       cursor_ =
           Position{std::min(p->row, rows_), std::min(p->column, columns_)};

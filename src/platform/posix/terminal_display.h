@@ -71,7 +71,7 @@ class TerminalDisplay : public Display {
   int columns_;
   int rows_;
   bool asked_ = false;
-  bool unanswered_ = false;  // the cursor query met no answer
+  bool unanswered_ = false;  // the cursor query's time-out passed
   bool resumed_ = false;     // not yet taken by the screen
   Position cursor_;          // the hardware cursor, as the screen set it
   Position at_;              // the terminal's cursor, where our output left it
