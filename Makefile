@@ -5,7 +5,7 @@ BENCH_BUILD := build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ make
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev
+TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev ncurses-base
 # Only for `make bench`: the tools it measures against, and its own.
 BENCH_PACKAGES := mawk gawk time python3 libbenchmark-dev
 
