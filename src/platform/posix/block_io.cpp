@@ -1,7 +1,6 @@
 #include "platform/posix/block_io.h"
 
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,12 +22,12 @@ void AwaitInputOrStop(int fd) {
   sigset_t before;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  if (::pthread_sigmask(SIG_BLOCK, &stop, &before) != 0) return;
+  if (::sigprocmask(SIG_BLOCK, &stop, &before) != 0) return;
   if (!ProcessSignals::StopPending()) {
     pollfd p{fd, POLLIN, 0};
     ::ppoll(&p, 1, nullptr, &before);
   }
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
