@@ -1,7 +1,5 @@
 #include "platform/posix/block_io.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,32 +9,11 @@
 
 namespace platform::posix {
 
-namespace {
-
-// Waits until fd has something to read, or a stop is asked for. The stop
-// signal is blocked from the test of its flag until the wait has begun, so
-// that one coming in between still ends the wait: otherwise Ctrl-Z pressed
-// just as the program begins to wait would be kept until input came.
-void AwaitInputOrStop(int fd) {
-  sigset_t stop;
-  sigset_t before;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  if (::sigprocmask(SIG_BLOCK, &stop, &before) != 0) return;
-  if (!ProcessSignals::StopPending()) {
-    pollfd p{fd, POLLIN, 0};
-    ::ppoll(&p, 1, nullptr, &before);
-  }
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-}  // namespace
-
 Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
                     std::size_t* got) {
   *got = 0;
   for (;;) {
-    AwaitInputOrStop(fd);
+    ProcessSignals::AwaitInputOrStop(fd);
     ProcessSignals::SafePoint();
     const ssize_t n = ::read(fd, data, size_bytes);
     if (n >= 0) {

@@ -1,5 +1,6 @@
 #include "platform/posix/process_signals.h"
 
+#include <poll.h>
 #include <signal.h>
 
 #include <atomic>
@@ -108,6 +109,22 @@ void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
 }
 
 bool ProcessSignals::StopPending() { return g_stop_requested && !g_ending; }
+
+// The stop signal is blocked from the test of its flag until the wait has
+// begun, so that one coming in between still ends the wait: otherwise Ctrl-Z
+// pressed just as the program begins to wait would be kept until input came.
+void ProcessSignals::AwaitInputOrStop(int fd) {
+  sigset_t stop;
+  sigset_t before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  if (::sigprocmask(SIG_BLOCK, &stop, &before) != 0) return;
+  if (!StopPending()) {
+    pollfd p{fd, POLLIN, 0};
+    ::ppoll(&p, 1, nullptr, &before);
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 int ProcessSignals::resumes() { return g_resumes; }
 

@@ -64,6 +64,8 @@ class ProcessSignals {
   static void SafePoint() {
     if (StopPending()) StopNow();
   }
+  // Waits until fd has something to read, or a stop is asked for.
+  static void AwaitInputOrStop(int fd);
   // How many times the program has continued after a stop.
   static int resumes();
 
