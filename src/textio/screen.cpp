@@ -147,10 +147,13 @@ void Screen::NextLine() {
 
 void Screen::ScrollWindow() { display_.ScrollUp(WindowCells(), 1, kAttribute); }
 
+// Blanks up to the next stop, but never more than a row of them: on a screen
+// narrower than a stop the column would never reach one.
 void Screen::Tab() {
-  do {
+  for (int blanks = 1;; ++blanks) {
     Glyph(' ');
-  } while ((column_ - 1) % kTabStop != 0);
+    if ((column_ - 1) % kTabStop == 0 || blanks == columns_) return;
+  }
 }
 
 void Screen::Home() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,48 @@ TEST(ScreenTest, ConsoleLines) {
     EXPECT_EQ(m.display().At(1, 1).attribute, 0x07);
     for (const auto& s : m.display().scrolls())
       EXPECT_EQ(s.rows, 0);  // clears only
+  }
+}
+
+// A display that gives up after many stores, so that a screen that never
+// stops writing fails the test instead of hanging it.
+class BoundedDisplay : public FakeDisplay {
+ public:
+  using FakeDisplay::FakeDisplay;
+  void Store(int page, int row, int column, std::string_view glyphs,
+             std::uint8_t attribute) override {
+    if (++stores_ > kMaxStores) throw std::runtime_error("never stops");
+    FakeDisplay::Store(page, row, column, glyphs, attribute);
+  }
+
+ private:
+  static constexpr int kMaxStores = 10000;
+  int stores_ = 0;
+};
+
+// On a screen narrower than a tab stop the column never reaches one: a tab
+// writes at most one row of blanks there. From 8 columns on, the stops rule.
+TEST(ScreenTest, ATabNeverWritesMoreThanOneRowOfBlanks) {
+  struct Case {
+    int columns;
+    std::string text;
+    Cursor marker;  // where the B after the tab goes
+  };
+  const std::vector<Case> cases = {
+      {1, "\tB", {2, 1}},   {2, "A\tB", {2, 2}},       {7, "\tB", {2, 1}},
+      {7, " A\tB", {2, 3}}, {7, "ABCDEFG\tB", {3, 1}}, {8, "\tB", {2, 1}},
+      {8, " A\tB", {2, 1}}, {9, " A\tB", {1, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " columns, "
+                                    << testing::PrintToString(c.text));
+    BoundedDisplay display(c.columns, 25);
+    Screen screen(display);
+    screen.StartUp();
+    ASSERT_NO_THROW(screen.Put(c.text));
+    EXPECT_EQ(display.At(c.marker.row, c.marker.column).glyph, 'B');
+    EXPECT_EQ(screen.Row(), c.marker.row);
+    EXPECT_EQ(screen.Column(), c.marker.column + 1);
   }
 }
 
