@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/host_call.h"
 #include "platform/posix/process_signals.h"
 
 namespace platform::posix {
@@ -12,29 +13,30 @@ namespace platform::posix {
 Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
                     std::size_t* got) {
   *got = 0;
-  for (;;) {
+  // Waits for input with a stop taken meanwhile, then reads; interrupted, or
+  // finding nothing to read after all, it waits again.
+  const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
     ProcessSignals::AwaitInputOrStop(fd);
     ProcessSignals::SafePoint();
-    const ssize_t n = ::read(fd, data, size_bytes);
-    if (n >= 0) {
-      *got = static_cast<std::size_t>(n);
-      return Condition::kOk;
-    }
-    if (errno != EINTR) return ConditionFromErrno(errno);
-    ProcessSignals::SafePoint();  // a stop asked for while waiting
-  }
+    return ::read(fd, data, size_bytes);
+  });
+  if (n < 0) return ConditionFromErrno(errno);
+  *got = static_cast<std::size_t>(n);
+  return Condition::kOk;
 }
 
 Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
                      std::size_t* written) {
   *written = 0;
   while (*written < size_bytes) {
-    const ssize_t n = ::write(fd, data + *written, size_bytes - *written);
+    const ssize_t n = HostCall({.fd = fd, .ready = Ready::kOut}, [&] {
+      return ::write(fd, data + *written, size_bytes - *written);
+    });
     if (n > 0) {
       *written += static_cast<std::size_t>(n);
     } else if (n == 0 || IsFullDisk(errno)) {
       return Condition::kOk;  // short: the disk is full
-    } else if (errno != EINTR) {
+    } else {
       return ConditionFromErrno(errno, {.data = true});
     }
     // Cut short by a signal, waiting for the reader of a pipe or a device:
@@ -45,8 +47,10 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
 }
 
 Condition CutAtPosition(int fd) {
-  const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || ::ftruncate(fd, at) != 0) return ConditionFromErrno(errno);
+  const CallOn on{.fd = fd};
+  const off_t at = HostCall(on, [&] { return ::lseek(fd, 0, SEEK_CUR); });
+  if (at < 0 || HostCall(on, [&] { return ::ftruncate(fd, at); }) != 0)
+    return ConditionFromErrno(errno);
   return Condition::kOk;
 }
 

@@ -1,7 +1,7 @@
 // The host calls behind one block read or write of a handle, shared by every
-// kind of handle: a read that is retried when a signal interrupts it, a write
-// that goes on until the block is written or the disk is full, and the cut of
-// a file at its position.
+// kind of handle: a read, a write that goes on until the block is written or
+// the disk is full, and the cut of a file at its position; each call made
+// again when interrupted or when it would block (host_call.h).
 #ifndef DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
 #define DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
 

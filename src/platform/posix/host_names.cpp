@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/dos_device_nodes.h"
+#include "platform/posix/host_call.h"
 
 namespace platform::posix {
 
@@ -19,12 +20,13 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool EntryExists(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return HostCall([&] { return ::lstat(path.c_str(), &st); }) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return HostCall([&] { return ::stat(path.c_str(), &st); }) == 0 &&
+         S_ISDIR(st.st_mode);
 }
 
 std::string Join(const std::string& dir, const std::string& entry) {
@@ -38,8 +40,8 @@ std::string MatchEntry(const std::string& dir, const std::string& component) {
   const std::string upper = AsciiUpper(component);
   if (EntryExists(Join(dir, upper))) return upper;
   std::string best;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
+  if (DIR* d = HostCall([&] { return ::opendir(dir.c_str()); })) {
+    while (const dirent* e = HostCall([&] { return ::readdir(d); })) {
       const std::string name = e->d_name;
       if (AsciiUpper(name) == upper && (best.empty() || name < best)) {
         best = name;
@@ -108,7 +110,10 @@ std::string AsciiUpper(std::string text) {
 
 HostNames::HostNames() {
   std::vector<char> buffer(PATH_MAX + 1);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return;
+  if (HostCall([&] { return ::getcwd(buffer.data(), buffer.size()); }) ==
+      nullptr) {
+    return;
+  }
   host_cwd_ = buffer.data();
   have_cwd_ = true;
   // The working directory first, then each folder above it.

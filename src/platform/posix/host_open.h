@@ -1,7 +1,6 @@
 // The one way the program opens a host path: the descriptor is never
 // inherited by another program and never makes a terminal the controlling
-// one, and an open interrupted by a signal is tried again, after a stop
-// asked for meanwhile.
+// one, and an open interrupted by a signal is tried again (host_call.h).
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_OPEN_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_OPEN_H_
 

@@ -1,13 +1,12 @@
 #include "platform/posix/output_buffer.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "platform/posix/host_call.h"
 #include "platform/posix/process_signals.h"
 
 namespace platform::posix {
@@ -24,9 +23,13 @@ char g_data[kCapacity];
 std::atomic<std::size_t> g_size{0};
 volatile sig_atomic_t g_flushing = 0;
 bool g_registered = false;  // normal context only
+// Whether standard output is a terminal; learnt at the first line, so that
+// a signal's handler need not ask.
+volatile sig_atomic_t g_terminal = 0;
 
 void Register() {
   g_registered = true;
+  g_terminal = ::isatty(kStdOut);
   ProcessSignals::Register(
       Holder::kConsole, {.deliver = OutputBuffer::Flush,
                          .deliver_from_signal = OutputBuffer::FlushFromSignal});
@@ -37,19 +40,15 @@ void Register() {
 // a terminal, where the rest of an escape sequence must follow its beginning
 // with nothing of the shell's in between.
 void WriteAll(const char* data, std::size_t size) {
+  const CallOn on{
+      .fd = kStdOut, .ready = Ready::kOut, .may_stop = g_terminal == 0};
   while (size > 0) {
-    const ssize_t n = ::write(kStdOut, data, size);
-    if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{kStdOut, POLLOUT, 0};
-      ::poll(&p, 1, -1);
-    } else if (n == 0 || errno != EINTR) {
-      return;  // dropped
-    }
-    if (size > 0 && ProcessSignals::StopPending() && !::isatty(kStdOut))
-      ProcessSignals::SafePoint();
+    const ssize_t n =
+        HostCall(on, [&] { return ::write(kStdOut, data, size); });
+    if (n <= 0) return;  // dropped
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    if (size > 0 && on.may_stop) ProcessSignals::SafePoint();
   }
 }
 

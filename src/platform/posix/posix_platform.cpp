@@ -15,6 +15,7 @@
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/dos_device_nodes.h"
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/host_call.h"
 #include "platform/posix/host_command_tail.h"
 #include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
@@ -55,7 +56,7 @@ bool SameTerminal(int a, int b) {
 
 bool WouldWait(int fd) {
   pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) == 0;
+  return HostCall({.fd = fd}, [&] { return ::poll(&p, 1, 0); }) == 0;
 }
 
 }  // namespace
@@ -71,10 +72,11 @@ void PosixPlatform::Start() {
   // A standard handle closed at start is the null device, so that no file
   // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+    if (HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETFD); }) < 0 &&
+        errno == EBADF) {
       const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
       if (null_fd >= 0 && null_fd != fd) {
-        ::dup2(null_fd, fd);
+        HostCall([&] { return ::dup2(null_fd, fd); });
         ::close(null_fd);
       }
     }
@@ -98,7 +100,8 @@ Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
                               struct stat* st) {
   const Condition c = names_->Resolve(full_name, path);
   if (c != Condition::kOk) return c;
-  if (::stat(path->c_str(), st) != 0) return RefusalOf(errno, *path);
+  if (HostCall([&] { return ::stat(path->c_str(), st); }) != 0)
+    return RefusalOf(errno, *path);
   return Condition::kOk;
 }
 
@@ -120,8 +123,15 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
                      : OpenHost(path.c_str(),
                                 access == Access::kRead ? O_RDONLY : O_WRONLY);
   if (fd < 0) return RefusalOf(errno, path);
+  // What the handle is decides how it is written: a disk file that could
+  // not be told from a device would never be cut.
+  if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return ConditionFromErrno(error);
+  }
   HandleState state;
-  if (::fstat(fd, &st) == 0) state.regular = S_ISREG(st.st_mode);
+  state.regular = S_ISREG(st.st_mode);
   handles_[fd] = state;
   *handle = fd;
   return Condition::kOk;
@@ -219,7 +229,8 @@ Condition PosixPlatform::Identify(const std::string& full_name,
 
 Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
   struct stat st;
-  if (::fstat(handle, &st) != 0) return ConditionFromErrno(errno);
+  if (HostCall({.fd = handle}, [&] { return ::fstat(handle, &st); }) != 0)
+    return ConditionFromErrno(errno);
   *identity = IdentityOf(st);
   return Condition::kOk;
 }
@@ -239,7 +250,8 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
 DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   DeviceInfo info;
   struct stat st;
-  if (::fstat(handle, &st) != 0) return info;
+  if (HostCall({.fd = handle}, [&] { return ::fstat(handle, &st); }) != 0)
+    return info;
   info.character_device = S_ISCHR(st.st_mode);
   // A terminal is the console device.
   if (::isatty(handle)) {
@@ -260,11 +272,13 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
 void PosixPlatform::Pause(int milliseconds) {
   ProcessSignals::DeliverAll();
   timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
+  // Interrupted, it sleeps what is left.
+  HostCall([&] { return ::nanosleep(&t, &t); });
 }
 
-void PosixPlatform::DiscardKeys() { ::tcflush(kStdIn, TCIFLUSH); }
+void PosixPlatform::DiscardKeys() {
+  HostCall({.fd = kStdIn}, [] { return ::tcflush(kStdIn, TCIFLUSH); });
+}
 
 void PosixPlatform::WaitKey() {
   ProcessSignals::DeliverAll();
@@ -276,11 +290,12 @@ void PosixPlatform::WaitKey() {
     quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
-    ::tcsetattr(kStdIn, TCSANOW, &quiet);
+    HostCall({.fd = kStdIn},
+             [&] { return ::tcsetattr(kStdIn, TCSANOW, &quiet); });
   }
   char key;
-  while (::read(kStdIn, &key, 1) < 0 && errno == EINTR)
-    ProcessSignals::SafePoint();
+  HostCall({.fd = kStdIn, .ready = Ready::kIn},
+           [&] { return ::read(kStdIn, &key, 1); });
   if (terminal) TerminalGuard::Restore(kStdIn);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/host_call.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/terminal_guard.h"
 
@@ -103,7 +104,9 @@ Condition PosixPlatform::EnterRawMode(Handle handle,
   if (!::isatty(handle)) return Condition::kOk;
   struct stat st;
   termios mode;
-  if (::fstat(handle, &st) != 0 || ::tcgetattr(handle, &mode) != 0) {
+  const CallOn on{.fd = handle};
+  if (HostCall(on, [&] { return ::fstat(handle, &st); }) != 0 ||
+      HostCall(on, [&] { return ::tcgetattr(handle, &mode); }) != 0) {
     return ConditionFromErrno(errno);
   }
   // Only the first raw handle of a terminal keeps the mode to put back.
@@ -115,7 +118,7 @@ Condition PosixPlatform::EnterRawMode(Handle handle,
     return Condition::kNoFreeHandle;
   termios raw = RawModeOf(mode);
   if (serial != nullptr) ApplySerial(*serial, &raw);
-  if (::tcsetattr(handle, TCSAFLUSH, &raw) != 0) {
+  if (HostCall(on, [&] { return ::tcsetattr(handle, TCSAFLUSH, &raw); }) != 0) {
     const int error = errno;
     if (!held) TerminalGuard::Restore(handle);
     return ConditionFromErrno(error);

@@ -9,6 +9,7 @@
 
 #include "platform/posix/cp437.h"
 #include "platform/posix/cursor_report.h"
+#include "platform/posix/host_call.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_guard.h"
@@ -57,7 +58,9 @@ void AppendCsi(std::string& out, int a, int b, char final) {
 
 TerminalDisplay::TerminalDisplay() {
   winsize size{};
-  const bool known = ::ioctl(kStdOut, TIOCGWINSZ, &size) == 0;
+  const bool known = HostCall({.fd = kStdOut}, [&] {
+                       return ::ioctl(kStdOut, TIOCGWINSZ, &size);
+                     }) == 0;
   columns_ = known && size.ws_col > 0 ? size.ws_col : kDefaultColumns;
   rows_ = known && size.ws_row > 0 ? size.ws_row : kDefaultRows;
 }

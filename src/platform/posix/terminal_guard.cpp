@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/posix/host_call.h"
 #include "platform/posix/process_signals.h"
 
 namespace platform::posix {
@@ -33,12 +34,22 @@ volatile sig_atomic_t g_reset_size[2] = {0, 0};
 volatile sig_atomic_t g_reset_current = 0;
 volatile sig_atomic_t g_reset_fd = -1;
 
+// The terminal's calls are made whole, never with a stop in between: they
+// run in a stop's own hooks and in signals' handlers.
+CallOn Quiet(int fd) { return CallOn{.fd = fd, .may_stop = false}; }
+
+void SetMode(int fd, int when, const termios& mode) {
+  HostCall(Quiet(fd), [&] { return ::tcsetattr(fd, when, &mode); });
+}
+
 void WriteResetSequence() {
   const int current = g_reset_current;
   if (g_reset_size[current] > 0) {
-    const ssize_t ignored =
-        ::write(g_reset_fd, g_reset[current],
-                static_cast<std::size_t>(g_reset_size[current]));
+    const int fd = g_reset_fd;
+    const ssize_t ignored = HostCall(Quiet(fd), [&] {
+      return ::write(fd, g_reset[current],
+                     static_cast<std::size_t>(g_reset_size[current]));
+    });
     (void)ignored;
   }
 }
@@ -49,7 +60,7 @@ void RestoreEverything() {
   g_reset_size[g_reset_current] = 0;
   for (Saved& s : g_saved) {
     if (s.in_use) {
-      ::tcsetattr(s.fd, TCSAFLUSH, &s.mode);
+      SetMode(s.fd, TCSAFLUSH, s.mode);
       s.in_use = 0;
     }
   }
@@ -85,7 +96,7 @@ bool TerminalGuard::Save(int fd, const termios& mode) {
 void TerminalGuard::Restore(int fd, bool keep_input) {
   for (Saved& s : g_saved) {
     if (s.in_use && s.fd == fd) {
-      ::tcsetattr(s.fd, keep_input ? TCSADRAIN : TCSAFLUSH, &s.mode);
+      SetMode(s.fd, keep_input ? TCSADRAIN : TCSAFLUSH, s.mode);
       s.in_use = 0;
     }
   }
@@ -102,14 +113,16 @@ void TerminalGuard::RestoreAll() { RestoreEverything(); }
 void TerminalGuard::Suspend() {
   WriteResetSequence();
   for (Saved& s : g_saved) {
-    s.suspended = s.in_use && ::tcgetattr(s.fd, &s.running) == 0;
-    if (s.suspended) ::tcsetattr(s.fd, TCSADRAIN, &s.mode);
+    s.suspended = s.in_use && HostCall(Quiet(s.fd), [&] {
+                                return ::tcgetattr(s.fd, &s.running);
+                              }) == 0;
+    if (s.suspended) SetMode(s.fd, TCSADRAIN, s.mode);
   }
 }
 
 void TerminalGuard::Resume() {
   for (Saved& s : g_saved) {
-    if (s.in_use && s.suspended) ::tcsetattr(s.fd, TCSADRAIN, &s.running);
+    if (s.in_use && s.suspended) SetMode(s.fd, TCSADRAIN, s.running);
     s.suspended = false;
   }
   // The screen starts again from the shell's cursor: until it changes the
