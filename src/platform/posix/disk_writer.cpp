@@ -14,6 +14,7 @@
 
 #include "platform/posix/block_io.h"
 #include "platform/posix/errno_condition.h"
+#include "platform/posix/host_call.h"
 #include "platform/posix/process_signals.h"
 
 namespace platform::posix {
@@ -62,16 +63,34 @@ off_t FileSizeLimit() {
   return static_cast<off_t>(limit.rlim_cur);
 }
 
-// Space allocated beyond the end of the file is released: the truncation to
-// the file's own size drops it on most file systems, the hole punched over
-// the claimed range on the others. Only async-signal-safe calls.
-void ReleaseBeyondEnd(int fd, off_t claimed_end) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return;
-  (void)::ftruncate(fd, st.st_size);
-  if (claimed_end > st.st_size) {
-    (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
-                      st.st_size, claimed_end - st.st_size);
+// A call that gives space back is made a second time when it fails: space
+// left reserved stays taken after the program has ended.
+constexpr int kGiveBackTries = 2;
+
+template <typename Call>
+bool Tries(int fd, Call&& call) {
+  for (int i = 0; i < kGiveBackTries; ++i) {
+    if (HostCall({.fd = fd}, call) == 0) return true;
+  }
+  return false;
+}
+
+// Space allocated beyond `end`, the end of the file, is released: the
+// truncation to the file's own size drops it on most file systems, the hole
+// punched over the claimed range on the others. An end the writer does not
+// know (negative) is asked of the host. Only async-signal-safe calls.
+void ReleaseBeyondEnd(int fd, off_t end, off_t claimed_end) {
+  if (end < 0) {
+    struct stat st;
+    if (!Tries(fd, [&] { return ::fstat(fd, &st); })) return;
+    end = st.st_size;
+  }
+  Tries(fd, [&] { return ::ftruncate(fd, end); });
+  if (claimed_end > end) {
+    Tries(fd, [&] {
+      return ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, end,
+                         claimed_end - end);
+    });
   }
 }
 
@@ -79,7 +98,8 @@ void ReleaseBeyondEnd(int fd, off_t claimed_end) {
 
 bool DiskWriter::ReservationHolds(int fd) {
   struct statfs fs;
-  if (::fstatfs(fd, &fs) != 0) return false;
+  if (HostCall({.fd = fd}, [&] { return ::fstatfs(fd, &fs); }) != 0)
+    return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
     case XFS_SUPER_MAGIC:
@@ -91,8 +111,10 @@ bool DiskWriter::ReservationHolds(int fd) {
 }
 
 int DiskWriter::ReserveSpace(int fd, off_t offset, off_t size) {
-  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, size) != 0) {
-    if (errno != EINTR) return errno;
+  if (HostCall({.fd = fd}, [&] {
+        return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, size);
+      }) != 0) {
+    return errno;
   }
   return 0;
 }
@@ -103,8 +125,13 @@ DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
 
 DiskWriter::DiskWriter(int fd, const Policy& policy)
     : fd_(fd), policy_(policy), reserving_(policy.reservations_hold) {
-  position_ = ::lseek(fd_, 0, SEEK_CUR);
+  position_ = HostCall({.fd = fd}, [&] { return ::lseek(fd, 0, SEEK_CUR); });
   reserved_end_ = position_;
+  struct stat st;
+  if (position_ >= 0 &&
+      HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0) {
+    end_ = std::max<off_t>(st.st_size, position_);
+  }
   if (position_ >= 0 && Register(this)) {
     held_ = std::make_unique<char[]>(kHeldBytes);
     holding_ = true;
@@ -141,7 +168,12 @@ void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
   const std::size_t held = held_size_.load(std::memory_order_relaxed);
   std::memcpy(held_.get() + held, data, size_bytes);
   held_size_.store(held + size_bytes, std::memory_order_release);
+  Advance(size_bytes);
+}
+
+void DiskWriter::Advance(std::size_t size_bytes) {
   position_ += static_cast<off_t>(size_bytes);
+  if (end_ >= 0 && position_ > end_) end_ = position_;
 }
 
 // Reserves the space of a run of blocks from the position on, never past the
@@ -152,12 +184,13 @@ bool DiskWriter::Reserve(std::size_t size_bytes) {
   const off_t limit = FileSizeLimit();
   const off_t size = static_cast<off_t>(size_bytes);
   if (position_ > limit - size) return false;
-  const off_t run = std::max(size, std::min(kReserveBytes, limit - position_));
+  const off_t run = std::max(size, std::min(reserve_ahead_, limit - position_));
   const off_t claimed_before = claimed_end_;
   claimed_end_ = std::max(claimed_before, position_ + run);
   const int refusal = policy_.reserve(fd_, position_, run);
   if (refusal == 0) {
     reserved_end_ = position_ + run;
+    reserve_ahead_ = std::min(2 * reserve_ahead_, kMaxReserveBytes);
     return true;
   }
   // Refused: from here on every block goes through as it comes. What a
@@ -175,7 +208,7 @@ Condition DiskWriter::WriteThrough(const char* data, std::size_t size_bytes,
   if (Failed(&answer, written)) return answer;
   GiveBack();
   answer = WriteBlock(fd_, data, size_bytes, written);
-  position_ += static_cast<off_t>(*written);
+  Advance(*written);
   return answer;
 }
 
@@ -188,6 +221,7 @@ Condition DiskWriter::Cut() {
   if (answer == Condition::kOk) {
     reserved_end_ = position_;
     claimed_end_ = 0;
+    if (end_ >= 0) end_ = position_;
   }
   return answer;
 }
@@ -207,6 +241,7 @@ Condition DiskWriter::Deliver() {
     refused_ = c;
     came_short_ = c == Condition::kOk;
     holding_ = false;
+    end_ = -1;
   }
   return c;
 }
@@ -224,7 +259,7 @@ Condition DiskWriter::Finish() {
 
 void DiskWriter::GiveBack() {
   if (claimed_end_ == 0) return;
-  ReleaseBeyondEnd(fd_, claimed_end_);
+  ReleaseBeyondEnd(fd_, KnownEnd(), claimed_end_);
   claimed_end_ = 0;
   reserved_end_ = position_;
 }
@@ -264,10 +299,11 @@ void DiskWriter::DeliverAllFromSignal() {
     if (!writer->delivering_ && held > 0) {
       std::size_t written = 0;
       WriteBlock(writer->fd_, writer->held_.get(), held, &written);
+      if (written < held) writer->end_ = -1;
       writer->held_size_ = 0;
     }
     if (const off_t claimed = writer->claimed_end_; claimed != 0)
-      ReleaseBeyondEnd(writer->fd_, claimed);
+      ReleaseBeyondEnd(writer->fd_, writer->KnownEnd(), claimed);
   }
 }
 

@@ -17,7 +17,9 @@
 // anything that may wait for someone, so that nobody finds the file behind
 // the program), at Finish (before the handle is closed) and from a fatal
 // signal's handler. Finish, a fatal signal and every wait (DeliverAll) also
-// give back the space reserved beyond the end of the file. A held write that
+// give back the space reserved beyond the end of the file, which the writer
+// knows from what it wrote (the host is asked only when it cannot know), and
+// a give-back that fails is tried again. A held write that
 // the host still fails — a broken promise of the file system, a hardware
 // failure — is answered by the writer's next call: a write, or Finish, for
 // which a short one is a full disk.
@@ -41,7 +43,11 @@ namespace platform::posix {
 class DiskWriter {
  public:
   static constexpr std::size_t kHeldBytes = 64 * 1024;
-  static constexpr off_t kReserveBytes = 1024 * 1024;  // reserved at a time
+  // Space is reserved ahead in runs that start small and double with each
+  // one, up to a limit: a short file never reserves much more than it
+  // takes, and a killed run leaves at most the last run allocated.
+  static constexpr off_t kFirstReserveBytes = 64 * 1024;
+  static constexpr off_t kMaxReserveBytes = 1024 * 1024;
 
   // The host's decisions for a writer.
   struct Policy {
@@ -94,6 +100,12 @@ class DiskWriter {
                          std::size_t* written);
   void GiveBack();
   void Hold(const char* data, std::size_t size_bytes);
+  void Advance(std::size_t size_bytes);
+  // The file's end, when every byte the writer took is in the file and it
+  // knows where that ends; -1 otherwise.
+  off_t KnownEnd() const {
+    return held_size_ == 0 && !delivering_ ? end_.load() : -1;
+  }
   // A failed delivery, answered by the next call; false when there is none.
   bool Failed(Condition* answer, std::size_t* written);
 
@@ -106,8 +118,12 @@ class DiskWriter {
   bool reserving_;          // reservations hold here, and none was refused
   off_t position_ = 0;      // where the next byte goes
   off_t reserved_end_ = 0;  // held blocks end at or below this
-  // Read by a fatal signal's handler: fd_, held_, these three.
+  off_t reserve_ahead_ = kFirstReserveBytes;  // the next run reserved
+  // Read by a fatal signal's handler: fd_, held_, these four.
   std::atomic<off_t> claimed_end_{0};  // every reservation asked for ends below
+  // Where the file ends, as far as the writer knows: its size at the start
+  // or its cut, and every byte written since; -1 when it cannot know.
+  std::atomic<off_t> end_{-1};
   std::unique_ptr<char[]> held_;
   std::atomic<std::size_t> held_size_{0};
   volatile sig_atomic_t delivering_ = 0;

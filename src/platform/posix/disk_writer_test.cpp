@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -22,7 +23,7 @@ using test_support::TempFile;
 
 constexpr std::size_t kBlock = 512;
 constexpr std::size_t kHeldBlocks = DiskWriter::kHeldBytes / kBlock;
-constexpr std::size_t kReserveBlocks = DiskWriter::kReserveBytes / kBlock;
+constexpr std::size_t kReserveBlocks = DiskWriter::kMaxReserveBytes / kBlock;
 
 std::string Block(std::size_t index) {
   return std::string(kBlock, static_cast<char>('a' + index % 26));
@@ -134,7 +135,8 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
       return writer.Write(d, n, w);
     });
     if (DiskWriter::ReservationHolds(fd)) {
-      EXPECT_GE(file.AllocatedBytes(), std::size_t{DiskWriter::kReserveBytes});
+      EXPECT_GE(file.AllocatedBytes(),
+                std::size_t{DiskWriter::kFirstReserveBytes});
     }
     if (from_signal) {
       DiskWriter::DeliverAllFromSignal();
@@ -143,6 +145,35 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
     }
     EXPECT_EQ(file.Contents(), Blocks(3));
     EXPECT_LT(file.AllocatedBytes(), std::size_t{64 * 1024});
+    ::close(fd);
+  }
+}
+
+// While the program runs, the space reserved ahead is about what the file
+// took so far, from a first run of 64 KiB up to a run of 1 MiB: a short file
+// never has much more allocated, and a killed run leaves at most that.
+TEST(DiskWriterTest, TheReservationAheadGrowsWithTheFile) {
+  for (const std::size_t count :
+       {std::size_t{3}, kHeldBlocks * 3, kReserveBlocks * 3}) {
+    SCOPED_TRACE(std::to_string(count) + " blocks");
+    TempFile file;
+    const int fd = file.OpenForWriting();
+    if (!DiskWriter::ReservationHolds(fd)) {
+      ::close(fd);
+      GTEST_SKIP() << "reservations promise nothing on this file system";
+    }
+    DiskWriter writer(fd);
+    WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
+      return writer.Write(d, n, w);
+    });
+    const std::size_t size = count * kBlock;
+    const std::size_t ahead =
+        std::max(std::size_t{DiskWriter::kFirstReserveBytes},
+                 std::min(size, std::size_t{DiskWriter::kMaxReserveBytes}));
+    constexpr std::size_t kFileSystemBlock = 4096;
+    EXPECT_LE(file.AllocatedBytes(), size + ahead + kFileSystemBlock);
+    EXPECT_EQ(writer.Finish(), Condition::kOk);
+    EXPECT_EQ(file.Contents(), Blocks(count));
     ::close(fd);
   }
 }
@@ -192,7 +223,7 @@ bool SameAnswersUnderLimit(std::size_t limit, const TempFile& held_file,
 // it is in the file.
 TEST_P(DiskWriterWayTest, AtTheFileSizeLimitTheSameBlockComesUpShort) {
   const std::vector<std::size_t> limits = {0, 4608, 5000,
-                                           DiskWriter::kReserveBytes + 700};
+                                           DiskWriter::kMaxReserveBytes + 700};
   for (const std::size_t limit : limits) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     TempFile held_file;
