@@ -3,7 +3,9 @@
 // interrupted by a signal, or one that would block, must change nothing at
 // all; any other failure may end the run early, but never leaves the output
 // file with bytes the run would not have written, never touches the input,
-// and never leaves a stray file or disk space reserved behind.
+// and never leaves a stray file or disk space reserved behind. A write of
+// the output that fails once ends the run exactly as a failing block write
+// would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -208,6 +210,24 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
     EXPECT_TRUE(StartsWith(shown, out) || StartsWith(out, shown))
         << "file " << out.size() << " bytes, console " << shown.size();
     EXPECT_GE(shown.size() + 128, out.size());
+    if (calls[i].starts_with("write ")) {
+      // A write of the output that fails leaves what writing block by block
+      // leaves when the block after the file's last fails: the console shows
+      // the lines up to the one whose byte made that block go out, or every
+      // line when that was the close's.
+      EXPECT_EQ(out.size() % kBlock, 0u);
+      const std::size_t trigger = out.size() + kBlock;
+      const std::string expected =
+          trigger < clean_out.size()
+              ? kHeading +
+                    clean_out.substr(0, clean_out.find('\n', trigger) + 1)
+              : clean_console;
+      EXPECT_EQ(out.size(), trigger < clean_out.size()
+                                ? out.size()
+                                : (clean_out.size() - 1) / kBlock * kBlock);
+      EXPECT_EQ(o.run.out.size(), expected.size());
+      EXPECT_TRUE(o.run.out == expected);
+    }
   }
 }
 

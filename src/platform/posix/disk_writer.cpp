@@ -168,6 +168,7 @@ void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
   const std::size_t held = held_size_.load(std::memory_order_relaxed);
   std::memcpy(held_.get() + held, data, size_bytes);
   held_size_.store(held + size_bytes, std::memory_order_release);
+  last_held_ = size_bytes;
   Advance(size_bytes);
 }
 
@@ -226,20 +227,48 @@ Condition DiskWriter::Cut() {
   return answer;
 }
 
+Condition DiskWriter::Deliver() { return DeliverHeld(false); }
+
 // A delivery under way is not started again by a stop inside it.
-Condition DiskWriter::Deliver() {
+//
+// Held blocks the host fails to take (a hardware failure, a file system
+// that breaks its promise) are offered once more from where it stopped.
+// When it takes them then, every held block is in the file and the failure
+// is answered by the writer's next call, as if it had met that call's block:
+// what writing block by block leaves, the console included. At the finish
+// that call is the last held write, which is not offered again, and any
+// part of it the host took is cut off. When the host fails again, the file
+// ends where it stopped taking.
+Condition DiskWriter::DeliverHeld(bool last_is_next) {
   const std::size_t size = held_size_;
   if (size == 0 || delivering_) return Condition::kOk;
   delivering_ = 1;
+  const std::size_t before_last = last_is_next ? size - last_held_ : size;
+  const off_t start = position_ - static_cast<off_t>(size);
   std::size_t written = 0;
   const Condition c = WriteBlock(fd_, held_.get(), size, &written);
+  const bool failed = c != Condition::kOk || written < size;
+  if (failed && written < before_last) {
+    std::size_t more = 0;
+    WriteBlock(fd_, held_.get() + written, before_last - written, &more);
+    written += more;
+  }
   held_size_ = 0;
+  last_held_ = 0;
   delivering_ = 0;
-  if (c != Condition::kOk || written < size) {
-    // The file system broke its promise; the file's position is no longer
-    // known, and nothing more is held.
-    refused_ = c;
-    came_short_ = c == Condition::kOk;
+  if (!failed) return Condition::kOk;
+  refused_ = c;
+  came_short_ = c == Condition::kOk;
+  const off_t kept = start + static_cast<off_t>(before_last);
+  if (written > before_last &&
+      Tries(fd_, [&] { return ::ftruncate(fd_, kept); })) {
+    written = before_last;  // the finish: the file is closed next
+  }
+  if (written == before_last) {
+    position_ = kept;
+    if (end_ >= 0) end_ = kept;
+  } else {
+    // The file's position is no longer known, and nothing more is held.
     holding_ = false;
     end_ = -1;
   }
@@ -247,7 +276,7 @@ Condition DiskWriter::Deliver() {
 }
 
 Condition DiskWriter::Finish() {
-  Deliver();
+  DeliverHeld(true);
   GiveBack();
   std::size_t none = 0;
   Condition answer = Condition::kOk;

@@ -19,10 +19,10 @@
 // signal's handler. Finish, a fatal signal and every wait (DeliverAll) also
 // give back the space reserved beyond the end of the file, which the writer
 // knows from what it wrote (the host is asked only when it cannot know), and
-// a give-back that fails is tried again. A held write that
-// the host still fails — a broken promise of the file system, a hardware
-// failure — is answered by the writer's next call: a write, or Finish, for
-// which a short one is a full disk.
+// a give-back that fails is tried again. A held write that the host still
+// fails — a broken promise of the file system, a hardware failure — is
+// offered once more and answered by the writer's next call: a write, or
+// Finish, for which a short one is a full disk (DeliverHeld).
 //
 // The disk files holder of ProcessSignals: the table of writers, their held
 // blocks and reservations are what a fatal signal's handler reaches.
@@ -100,6 +100,8 @@ class DiskWriter {
                          std::size_t* written);
   void GiveBack();
   void Hold(const char* data, std::size_t size_bytes);
+  // Deliver; at the finish the last held write counts as the next call.
+  Condition DeliverHeld(bool last_is_next);
   void Advance(std::size_t size_bytes);
   // The file's end, when every byte the writer took is in the file and it
   // knows where that ends; -1 otherwise.
@@ -126,6 +128,7 @@ class DiskWriter {
   std::atomic<off_t> end_{-1};
   std::unique_ptr<char[]> held_;
   std::atomic<std::size_t> held_size_{0};
+  std::size_t last_held_ = 0;  // the size of the last write held
   volatile sig_atomic_t delivering_ = 0;
   bool came_short_ = false;             // a held write came up short
   Condition refused_ = Condition::kOk;  // a held write was refused
