@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/runtime_error.h"
+#include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 #include "textio/full_name.h"
 
@@ -17,23 +18,19 @@ constexpr std::string_view kRefused = "\"+,:;<=>[]|";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
 // One component: at most 8 characters of name, a '.' and at most 3 of
 // extension; never "." or "..", nor beginning with a dot.
 void CheckComponent(std::string_view component) {
   if (component.empty()) return;
-  Check(component.front() != '.');
+  FUZZ_CHECK(component.front() != '.');
   const std::size_t dot = component.find('.');
   const std::size_t name =
       dot == std::string_view::npos ? component.size() : dot;
-  Check(name <= 8);
+  FUZZ_CHECK(name <= 8);
   if (dot != std::string_view::npos) {
     const std::string_view extension = component.substr(dot + 1);
-    Check(extension.size() <= 3);
-    Check(extension.find('.') == std::string_view::npos);
+    FUZZ_CHECK(extension.size() <= 3);
+    FUZZ_CHECK(extension.find('.') == std::string_view::npos);
   }
 }
 
@@ -62,18 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   int error = 0;
   const std::string full = Qualify(fake, name, &error);
   if (error != 0) {
-    Check(error == 64 || error == 68);
+    FUZZ_CHECK(error == 64 || error == 68);
     return 0;
   }
-  Check(full.size() >= 3 && full.size() <= kMaxFullName);
-  Check(!(full[0] >= 'a' && full[0] <= 'z'));
-  Check(full[1] == ':' && IsSeparator(full[2]));
+  FUZZ_CHECK(full.size() >= 3 && full.size() <= kMaxFullName);
+  FUZZ_CHECK(!(full[0] >= 'a' && full[0] <= 'z'));
+  FUZZ_CHECK(full[1] == ':' && IsSeparator(full[2]));
   std::size_t begin = 3;
   for (std::size_t i = 2; i < full.size(); ++i) {
     const char c = full[i];
-    Check(static_cast<unsigned char>(c) >= 0x20);
-    Check(!(c >= 'a' && c <= 'z'));
-    if (i > 2) Check(kRefused.find(c) == std::string_view::npos);
+    FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
+    FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
+    if (i > 2) FUZZ_CHECK(kRefused.find(c) == std::string_view::npos);
     if (IsSeparator(c) && i > 2) {
       CheckComponent(std::string_view(full).substr(begin, i - begin));
       begin = i + 1;
@@ -83,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // A full name is its own full name.
   int again_error = 0;
-  Check(Qualify(fake, full, &again_error) == full && again_error == 0);
+  FUZZ_CHECK(Qualify(fake, full, &again_error) == full && again_error == 0);
   return 0;
 }

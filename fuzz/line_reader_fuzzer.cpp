@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/runtime_error.h"
+#include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 #include "textio/console.h"
 #include "textio/text_files.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr char kIn[] = "C:\\WORK\\IN.TXT";
 constexpr std::size_t kMaxString = 32767;
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 std::vector<std::string> ExpectedLines(const std::string& bytes, bool disk) {
   std::size_t end = bytes.size();
@@ -65,19 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::string> expected = ExpectedLines(bytes, disk);
   std::size_t n = 0;
   for (; files.EndOfFile(1) == 0; ++n) {
-    Check(n < expected.size());
+    FUZZ_CHECK(n < expected.size());
     std::string line;
     files.SelectForReading(1);
     try {
       files.ReadLine(line);
     } catch (const core::RuntimeError& e) {
       // Only a line longer than a string can be is refused.
-      Check(e.number == 14 && expected[n].size() > kMaxString);
+      FUZZ_CHECK(e.number == 14 && expected[n].size() > kMaxString);
       return 0;
     }
-    Check(line == expected[n]);
+    FUZZ_CHECK(line == expected[n]);
   }
-  Check(n == expected.size());
+  FUZZ_CHECK(n == expected.size());
   // Past the end a read fails with 62, and the test stays at the end.
   int error = 0;
   try {
@@ -87,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } catch (const core::RuntimeError& e) {
     error = e.number;
   }
-  Check(error == 62 && files.EndOfFile(1) == -1);
+  FUZZ_CHECK(error == 62 && files.EndOfFile(1) == -1);
   files.CloseAll();
-  Check(fake.open_handles() == 0);
+  FUZZ_CHECK(fake.open_handles() == 0);
   return 0;
 }

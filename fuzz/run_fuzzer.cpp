@@ -4,8 +4,10 @@
 // and the input unchanged; and the output file and the console are the
 // fault-free run's, up to their last line (a failed end-of-file test leads
 // into the body and may show and write the line the clean run drops). The
-// console is compared only for input whose line ends are all CR LF and that
-// holds no 00h: other bytes would split or join its lines.
+// output file is compared only for input where no CR follows a LF (such a
+// CR, and a LF after it, belong to the line), the console only for input
+// whose line ends are all CR LF and that holds no 00h: other bytes would
+// split or join their lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,16 +15,13 @@
 #include <string>
 
 #include "driver/program.h"
+#include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
 constexpr char kIn[] = "C:\\WORK\\IN.TXT";
 constexpr char kOut[] = "C:\\WORK\\OUT.TXT";
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 struct Outcome {
   std::string console;
@@ -69,10 +68,10 @@ Outcome Run(const std::string& input, const std::optional<Fault>& fault) {
     }
   }
   driver::Program program(fake);
-  Check(program.Run() == 0);
-  Check(fake.terminated());
-  Check(fake.open_handles() == 0);
-  Check(fake.Contents(kIn) == input);
+  FUZZ_CHECK(program.Run() == 0);
+  FUZZ_CHECK(fake.terminated());
+  FUZZ_CHECK(fake.open_handles() == 0);
+  FUZZ_CHECK(fake.Contents(kIn) == input);
   Outcome outcome{fake.Stdout(), std::nullopt};
   if (fake.Exists(kOut)) outcome.output = fake.Contents(kOut);
   return outcome;
@@ -107,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (size < 4 || size > 20000) return 0;
   const std::string input(reinterpret_cast<const char*>(data + 4), size - 4);
   const Outcome clean = Run(input, std::nullopt);
-  Check(clean.output.has_value());
+  FUZZ_CHECK(clean.output.has_value());
   const Outcome faulty = Run(input, FaultOf(data));
   if (PlainLines(input)) {
-    Check(StartsWith(clean.console, AllButLastLine(faulty.console)));
+    FUZZ_CHECK(StartsWith(clean.console, AllButLastLine(faulty.console)));
   }
-  if (faulty.output) {
-    Check(StartsWith(*clean.output, AllButLastLine(*faulty.output)));
+  if (faulty.output && input.find("\n\r") == std::string::npos) {
+    FUZZ_CHECK(StartsWith(*clean.output, AllButLastLine(*faulty.output)));
   }
   return 0;
 }

@@ -8,17 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 #include "textio/console.h"
 #include "textio/screen.h"
-
-namespace {
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
 
 // Four bytes set the display up: its width, its height, the start cursor's
 // row and column; the rest are console lines, each ended by a 00h 00h.
@@ -41,20 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   textio::Console console(fake);
   console.StartUp();
   const textio::Screen* screen = console.screen();
-  Check(screen != nullptr);
+  FUZZ_CHECK(screen != nullptr);
 
   std::size_t from = 0;
   while (from <= text.size()) {
     std::size_t end = text.find(std::string_view("\0\0", 2), from);
     if (end == std::string_view::npos) end = text.size();
     console.WriteLine(text.substr(from, end - from));
-    Check(screen->Row() >= 1 && screen->Row() < rows);
-    Check(screen->Column() >= 1 && screen->Column() <= columns + 1);
+    FUZZ_CHECK(screen->Row() >= 1 && screen->Row() < rows);
+    FUZZ_CHECK(screen->Column() >= 1 && screen->Column() <= columns + 1);
     from = end + 2;
   }
-  Check(display.Text(rows) == bottom);
-  Check(display.At(rows, 1).attribute == 0x1F);
+  FUZZ_CHECK(display.Text(rows) == bottom);
+  FUZZ_CHECK(display.At(rows, 1).attribute == 0x1F);
   console.End();
-  Check(display.cursor_visible());
+  FUZZ_CHECK(display.cursor_visible());
   return 0;
 }

@@ -10,13 +10,10 @@
 
 #include "core/error_trap.h"
 #include "driver/split_command_tail.h"
+#include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 std::vector<std::string> ExpectedNames(const std::string& tail) {
   std::size_t i = 0;
@@ -61,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   driver::SplitCommandTail(count, names, limit, trap, fake);
 
   const std::vector<std::string> expected = ExpectedNames(tail + '\r');
-  Check(!failed);
-  Check(count == static_cast<float>(expected.size()));
+  FUZZ_CHECK(!failed);
+  FUZZ_CHECK(count == static_cast<float>(expected.size()));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool named = i >= 1 && i <= expected.size();
-    Check(names[i] == (named ? expected[i - 1] : ""));
+    FUZZ_CHECK(names[i] == (named ? expected[i - 1] : ""));
   }
   return 0;
 }
