@@ -47,11 +47,14 @@ FileIdentity IdentityOf(const struct stat& st) {
 bool SameTerminal(int a, int b) {
   struct stat sa;
   struct stat sb;
-  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISCHR(sa.st_mode) ||
-      !S_ISCHR(sb.st_mode)) {
+  if (HostCall({.fd = a}, [&] { return ::fstat(a, &sa); }) != 0 ||
+      HostCall({.fd = b}, [&] { return ::fstat(b, &sb); }) != 0 ||
+      !S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) {
     return false;
   }
-  return sa.st_rdev == sb.st_rdev || (::tcgetsid(a) >= 0 && ::tcgetsid(b) >= 0);
+  return sa.st_rdev == sb.st_rdev ||
+         (HostCall({.fd = a}, [&] { return ::tcgetsid(a); }) >= 0 &&
+          HostCall({.fd = b}, [&] { return ::tcgetsid(b); }) >= 0);
 }
 
 bool WouldWait(int fd) {
@@ -283,7 +286,8 @@ void PosixPlatform::DiscardKeys() {
 void PosixPlatform::WaitKey() {
   ProcessSignals::DeliverAll();
   termios mode;
-  const bool terminal = ::tcgetattr(kStdIn, &mode) == 0;
+  const bool terminal =
+      HostCall({.fd = kStdIn}, [&] { return ::tcgetattr(kStdIn, &mode); }) == 0;
   if (terminal) {
     TerminalGuard::Save(kStdIn, mode);
     termios quiet = mode;

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/posix/host_call.h"
+#include "platform/posix/host_open.h"
 
 namespace platform::posix {
 
@@ -41,13 +43,14 @@ void AddSystemFolders(std::vector<std::string>& path) {
 
 // The whole file, when it is small enough to be an entry.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = OpenHost(path.c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
+      return ::read(fd, buffer, sizeof buffer);
+    });
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
     if (bytes.size() > kMaxEntryBytes) break;
