@@ -10,7 +10,7 @@ TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev l
 # The fuzz targets: clang and its runtime libraries (libFuzzer, sanitizers).
 FUZZ_PACKAGES  := clang libclang-rt-dev
 # Only for `make bench`: the tools it measures against, and its own.
-BENCH_PACKAGES := mawk gawk time python3 libbenchmark-dev
+BENCH_PACKAGES := mawk gawk time python3 strace libbenchmark-dev
 
 .PHONY: all demo test bench fuzz build packages test-packages bench-packages \
         fuzz-packages fuzz-build clean
@@ -77,7 +77,7 @@ bench: bench-packages
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/drovalin_microbench --benchmark_min_time=0.2
 	python3 bench/run_bench.py --drovalin $(BENCH_BUILD)/drovalin \
-	  --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
+	  --floor $(BENCH_BUILD)/bench/drovalin_floor --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
