@@ -101,6 +101,30 @@ class Platform {
   // A write of zero bytes cuts the file at its current position.
   virtual Condition Write(Handle handle, const char* data,
                           std::size_t size_bytes, std::size_t* written) = 0;
+  // Reading in place, for a handle the host reads ahead: the next bytes
+  // stay in the host's memory, *data points at them and stays valid until
+  // the next call for the handle. It takes what the host holds, or reads
+  // ahead afresh when it holds nothing; the bytes, the refusals and the end
+  // (*got 0) are those that Read calls would give.
+  virtual bool ReadsInPlace(Handle /*handle*/) { return false; }
+  virtual Condition ReadInPlace(Handle /*handle*/, const char** /*data*/,
+                                std::size_t* got) {
+    *got = 0;
+    return Condition::kUnknownReason;
+  }
+  // Writing in place: memory of the host's where the next Write of up to
+  // size_bytes bytes to the handle can be placed, so that the host takes it
+  // without a copy; valid until that Write. nullptr when the host has none.
+  virtual char* WriteWindow(Handle /*handle*/, std::size_t /*size_bytes*/) {
+    return nullptr;
+  }
+  // A line's bytes and then CR LF, as two writes would give them, in one
+  // call: for a handle whose bytes the host gathers in a buffer of its own.
+  // False, with nothing written, for any other handle.
+  virtual bool WriteWithLineEnd(Handle /*handle*/, const char* /*data*/,
+                                std::size_t /*size_bytes*/) {
+    return false;
+  }
   virtual DeviceInfo GetDeviceInfo(Handle handle) = 0;
   // Puts a character device into raw mode: every byte passes unprocessed.
   virtual Condition SetRawMode(Handle handle) = 0;

@@ -17,10 +17,16 @@ void BlockWriter::PutBytes(FileRecord& record, std::string_view bytes) {
     if (record.count == record.buffer_size()) WriteOut(record);
     const std::size_t n =
         std::min(record.buffer_size() - record.count, bytes.size());
-    std::memcpy(record.buffer.data() + record.count, bytes.data(), n);
+    std::memcpy(record.out + record.count, bytes.data(), n);
     record.count += n;
     bytes.remove_prefix(n);
   }
+}
+
+void BlockWriter::PlaceNextBlock(FileRecord& record) {
+  if (record.kind != FileKind::kDiskFile) return;
+  char* window = platform_.WriteWindow(record.handle, record.buffer_size());
+  record.out = window != nullptr ? window : record.buffer.data();
 }
 
 void BlockWriter::WriteOut(FileRecord& record) {
@@ -39,9 +45,10 @@ void BlockWriter::WriteOut(FileRecord& record) {
   if (size == 0) return;
   // 3, 4. One call; a refused block is lost.
   std::size_t written = 0;
-  RaiseIfRefused(
-      Operation::kWriteBlock, target,
-      platform_.Write(record.handle, record.buffer.data(), size, &written));
+  const platform::Condition c =
+      platform_.Write(record.handle, record.out, size, &written);
+  PlaceNextBlock(record);
+  RaiseIfRefused(Operation::kWriteBlock, target, c);
   // 5. A short write closes the file.
   if (written < size) {
     const bool device = record.kind == FileKind::kHostDevice;

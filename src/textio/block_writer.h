@@ -6,6 +6,7 @@
 #ifndef DROVALIN_TEXTIO_BLOCK_WRITER_H_
 #define DROVALIN_TEXTIO_BLOCK_WRITER_H_
 
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -27,9 +28,29 @@ class BlockWriter {
     // A host character device never gets a 1Ah.
     if (b == kEndOfData && record.kind == FileKind::kHostDevice) return;
     if (record.count == record.buffer_size()) WriteOut(record);
-    record.buffer[record.count++] = b;
+    record.out[record.count++] = b;
   }
   void PutBytes(FileRecord& record, std::string_view bytes);
+
+  // A line and its CR LF into a disk file's block when they fit in it, as
+  // the byte step would put them; false, with nothing written, otherwise.
+  // For a record written in place; the byte step stays the reference.
+  bool PutLineInBlock(FileRecord& record, std::string_view text) {
+    if (!record.writes_in_place ||
+        record.count + text.size() + 2 > record.buffer_size()) {
+      return false;
+    }
+    char* to = record.out + record.count;
+    std::memcpy(to, text.data(), text.size());
+    to[text.size()] = '\r';
+    to[text.size() + 1] = '\n';
+    record.count += text.size() + 2;
+    return true;
+  }
+
+  // Where a disk file's next block goes: straight into the host's memory
+  // when the host offers it, otherwise the record's buffer.
+  void PlaceNextBlock(FileRecord& record);
 
   // The pending cut, then the bytes waiting, in one call. A short write
   // discards the record and raises 61 for a disk file, 57 for a device.

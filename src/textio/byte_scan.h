@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DROVALIN_BYTE_SCAN_AVX2 1
+#endif
 
 namespace textio {
 
@@ -87,6 +91,79 @@ inline std::size_t ByLanes(const char* data, std::size_t size,
   return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
 }
 
+#if defined(DROVALIN_BYTE_SCAN_AVX2)
+
+// Where the processor has 32-byte lanes (AVX2), asked once at start.
+inline const bool kWideLanes = __builtin_cpu_supports("avx2");
+
+// The wanted bytes of 32 at `at`, as a bit mask. The 32-byte values stay
+// inside these functions, whose callers need not know the lanes.
+__attribute__((target("avx2"))) inline unsigned WideMaskAtOrBelow(
+    const char* at, char highest) {
+  const __m256i top = _mm256_set1_epi8(highest);
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  return static_cast<unsigned>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, top), v)));
+}
+
+// At least 32 bytes.
+__attribute__((target("avx2"))) inline std::size_t AtOrBelowByWideLanes(
+    const char* data, std::size_t size, unsigned char highest) {
+  constexpr std::size_t kWide = 32;
+  const char top = static_cast<char>(highest);
+  std::size_t i = 0;
+  for (; i + kWide <= size; i += kWide) {
+    const unsigned mask = WideMaskAtOrBelow(data + i, top);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  if (i == size) return size;
+  const std::size_t last = size - kWide;
+  const unsigned mask = WideMaskAtOrBelow(data + last, top) >> (i - last);
+  return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
+}
+
+#endif
+
+// Two lanes a turn for bytes at or below `highest`, a test of three
+// instructions a lane: lines of a report are a few lanes long.
+inline std::size_t AtOrBelowByLanes(const char* data, std::size_t size,
+                                    unsigned char highest) {
+  const ByteRange range{highest, highest};
+#if defined(DROVALIN_BYTE_SCAN_AVX2)
+  if (size >= 32 && kWideLanes)
+    return AtOrBelowByWideLanes(data, size, highest);
+#endif
+  if (size < kLane) return OneByOne(data, 0, size, range);
+  const __m128i top = _mm_set1_epi8(static_cast<char>(highest));
+  auto hits = [&](std::size_t i) {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    return _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
+  };
+  auto first = [](__m128i h) {
+    return static_cast<std::size_t>(
+        __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(h))));
+  };
+  std::size_t i = 0;
+  for (; i + 2 * kLane <= size; i += 2 * kLane) {
+    const __m128i a = hits(i);
+    const __m128i b = hits(i + kLane);
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
+      return _mm_movemask_epi8(a) != 0 ? i + first(a) : i + kLane + first(b);
+    }
+  }
+  for (; i + kLane <= size; i += kLane) {
+    const __m128i a = hits(i);
+    if (_mm_movemask_epi8(a) != 0) return i + first(a);
+  }
+  if (i == size) return size;
+  // The bytes before i are known to be plain.
+  const std::size_t last = size - kLane;
+  const unsigned mask =
+      static_cast<unsigned>(_mm_movemask_epi8(hits(last))) >> (i - last);
+  return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
+}
+
 #endif
 
 }  // namespace byte_scan_detail
@@ -110,9 +187,22 @@ inline std::size_t FindFirstOf(const char* data, std::size_t size,
 #endif
 }
 
+// The position of the first byte at or below `highest`, or size.
+inline std::size_t FindFirstAtOrBelow(const char* data, std::size_t size,
+                                      unsigned char highest) {
+#if defined(__SSE2__)
+  return byte_scan_detail::AtOrBelowByLanes(data, size, highest);
+#else
+  return byte_scan_detail::OneByOne(data, 0, size, ByteRange{highest, highest});
+#endif
+}
+
 inline std::size_t FindFirstOf(const char* data, std::size_t size,
                                const ByteRange& range) {
 #if defined(__SSE2__)
+  if (range.also <= range.highest) {
+    return byte_scan_detail::AtOrBelowByLanes(data, size, range.highest);
+  }
   const __m128i highest = _mm_set1_epi8(static_cast<char>(range.highest));
   const __m128i also = _mm_set1_epi8(static_cast<char>(range.also));
   return byte_scan_detail::ByLanes(data, size, range, [&](__m128i v) {

@@ -46,8 +46,7 @@ void Console::WriteLine(std::string_view text) {
   // Width check: a line that does not fit in the rest of the row starts on
   // a new one.
   if (!FitsInRow(sink_->Column() - 1, sink_->Width(), text.size())) EndOfLine();
-  WriteText(text);
-  EndOfLine();
+  sink_->PutLine(text);
 }
 
 int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }

@@ -18,6 +18,12 @@ class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
   virtual void Put(std::string_view bytes) = 0;
+  // A whole line: its bytes, then the end of line (CR), each through the
+  // byte step.
+  virtual void PutLine(std::string_view text) {
+    if (!text.empty()) Put(text);
+    Put("\r");
+  }
   virtual int Column() const = 0;  // counted from 1
   virtual int Width() const = 0;   // the screen's column count
   virtual void End() {}            // at the end of the program

@@ -18,6 +18,7 @@ class ConsoleStream : public ConsoleSink {
         handle_(handle) {}
 
   void Put(std::string_view bytes) override;
+  void PutLine(std::string_view text) override;
   int Column() const override { return column_; }
   int Width() const override { return width_; }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ struct FileRecord {
   std::vector<char> buffer;
   std::size_t count = 0;  // bytes in the buffer
   std::size_t next = 0;   // reading: position of the next byte to take
+  // Where the bytes are: the buffer, or the host's own memory for a disk
+  // file the host reads ahead or gathers writes for, so that no block is
+  // copied on its way. Reading in place takes whatever the host holds at
+  // once, more than a block; the bytes, the failures and the end of the data
+  // are those of block reads.
+  const char* in = nullptr;
+  char* out = nullptr;
+  bool reads_in_place = false;
+  bool writes_in_place = false;
 
   std::uint8_t column = 0;  // bytes of 20h and above since the last CR
   std::string full_name;    // every kind but kNamedDevice
@@ -66,6 +76,9 @@ struct FileRecord {
                                        : Target::kCharacterDevice;
   }
 };
+
+// The open files, in the order they were opened.
+using OpenFiles = std::vector<std::unique_ptr<FileRecord>>;
 
 }  // namespace textio
 

@@ -26,13 +26,43 @@ constexpr ByteSet kLineBytesOfDevice{'\r', '\0'};
 
 bool LineReader::Refill(FileRecord& record) {
   std::size_t got = 0;
-  const platform::Condition c = platform_.Read(
-      record.handle, record.buffer.data(), record.buffer_size(), &got);
+  platform::Condition c;
+  if (record.reads_in_place) {
+    c = platform_.ReadInPlace(record.handle, &record.in, &got);
+  } else {
+    c = platform_.Read(record.handle, record.buffer.data(),
+                       record.buffer_size(), &got);
+  }
   RaiseIfRefused(Operation::kReadBlock, record.target(), c);
   record.next = 0;
   record.count = got;
   if (got == 0) record.end_of_data = true;
   return got != 0;
+}
+
+// The line's bytes and its CR LF all in sight, no 00h or 1Ah among them, no
+// LF right before the CR, short enough for a string. Anything else, and a
+// line that runs past what the host holds, goes the character-by-character
+// way, which stays the reference for every line.
+bool LineReader::ReadPlainLine(FileRecord& record, std::string& variable) {
+  if (record.end_of_data) return false;
+  const char* from = record.in + record.next;
+  const std::size_t held = record.count - record.next;
+  // The line ends are the first bytes below 1Bh in most lines; the bytes
+  // that need a look are all among those.
+  std::size_t end = FindFirstAtOrBelow(from, held, kEndOfData);
+  if (end < held && from[end] != '\r') {
+    end += FindFirstOf(from + end, held - end, kLineBytesOfDiskFile);
+    if (end > 0 && end < held && from[end - 1] == '\n') return false;
+  }
+  if (end + 1 >= held || from[end] != '\r' || from[end + 1] != '\n' ||
+      end > static_cast<std::size_t>(core::kMaxStringLength)) {
+    return false;
+  }
+  variable.clear();
+  variable.append(from, end);
+  record.next += end + 2;
+  return true;
 }
 
 void LineReader::GatherLine(FileRecord& record, std::string& line) {
@@ -43,7 +73,7 @@ void LineReader::GatherLine(FileRecord& record, std::string& line) {
   for (;;) {
     if (record.end_of_data) return;
     if (record.next == record.count && !Refill(record)) return;
-    const char* data = record.buffer.data();
+    const char* data = record.in;
     const std::size_t from = record.next;
     const std::size_t stop =
         from + FindFirstOf(data + from, record.count - from, stops);

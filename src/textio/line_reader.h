@@ -21,7 +21,7 @@ class LineReader {
   int Take(FileRecord& record) {
     if (record.end_of_data) return -1;
     if (record.next == record.count && !Refill(record)) return -1;
-    const char b = record.buffer[record.next];
+    const char b = record.in[record.next];
     // The first 1Ah of a disk file ends its data; it stays the next byte.
     if (b == kEndOfData && record.kind != FileKind::kHostDevice) {
       record.end_of_data = true;
@@ -38,6 +38,11 @@ class LineReader {
   // the end of the data ends the line too. Raises 14 on the byte that makes
   // the line too long to be joined to a string.
   void GatherLine(FileRecord& record, std::string& line);
+
+  // Reads the common line of a disk file read in place into `variable` at
+  // once, as the character-by-character reading would: false, with nothing
+  // taken, for any other line.
+  bool ReadPlainLine(FileRecord& record, std::string& variable);
 
  private:
   bool Refill(FileRecord& record);

@@ -31,7 +31,7 @@ bool NeedsLineEndFirst(int column, int width, std::size_t text_size) {
 }
 
 void NamedDevices::Open(FileRecord& record, std::string_view name,
-                        const std::list<FileRecord>& open) {
+                        const OpenFiles& open) {
   const Device& device = *record.device;
   // PIPE: has no counterpart at all.
   if (device.code == kPipe) throw core::RuntimeError(core::kDeviceUnavailable);
@@ -49,8 +49,8 @@ void NamedDevices::Open(FileRecord& record, std::string_view name,
     const auto settings = SerialOptions(OptionText(name));
     if (!settings) throw core::RuntimeError(core::kBadFileName);
     serial = *settings;
-    for (const FileRecord& r : open) {
-      if (r.device == record.device)
+    for (const auto& r : open) {
+      if (r->device == record.device)
         throw core::RuntimeError(core::kFileAlreadyOpen);
     }
   }

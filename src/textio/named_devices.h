@@ -6,7 +6,6 @@
 #ifndef DROVALIN_TEXTIO_NAMED_DEVICES_H_
 #define DROVALIN_TEXTIO_NAMED_DEVICES_H_
 
-#include <list>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -26,8 +25,7 @@ class NamedDevices {
 
   // Opens the device of record.device for record.mode; `name` is the whole
   // device name, `open` the records already on the list.
-  void Open(FileRecord& record, std::string_view name,
-            const std::list<FileRecord>& open);
+  void Open(FileRecord& record, std::string_view name, const OpenFiles& open);
 
   // Raises what the end-of-file test of this device raises, if anything.
   void CheckEndOfFile(const FileRecord& record) const;

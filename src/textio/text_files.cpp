@@ -14,25 +14,14 @@ namespace textio {
 
 using platform::Condition;
 
-namespace {
-
-constexpr int kMinFileNumber = 1;
-constexpr int kMaxFileNumber = 255;
-
-bool ValidNumber(int n) { return n >= kMinFileNumber && n <= kMaxFileNumber; }
-
-}  // namespace
-
-FileRecord* TextFiles::Find(int file_number) const {
-  for (const FileRecord& record : records_) {
-    if (record.number == file_number) return const_cast<FileRecord*>(&record);
-  }
-  return nullptr;
-}
+namespace {}  // namespace
 
 void TextFiles::Remove(FileRecord* record) {
   if (current_ == record) current_ = nullptr;
-  records_.remove_if([record](const FileRecord& r) { return &r == record; });
+  by_number_[static_cast<std::size_t>(record->number)] = nullptr;
+  std::erase_if(records_, [record](const std::unique_ptr<FileRecord>& r) {
+    return r.get() == record;
+  });
 }
 
 // Closes the handle and takes the record off the list, the number free again.
@@ -69,7 +58,7 @@ void TextFiles::OpenRecord(const std::string& name, int file_number,
     }
   }
   // 3, 4. The file number.
-  if (!ValidNumber(file_number))
+  if (file_number < 1 || file_number > kMaxFileNumber)
     throw core::RuntimeError(core::kBadFileNameOrNumber);
   if (Find(file_number) != nullptr)
     throw core::RuntimeError(core::kFileAlreadyOpen);
@@ -90,11 +79,24 @@ void TextFiles::OpenRecord(const std::string& name, int file_number,
 // Puts an opened record on the list; with no memory for it the handle is
 // closed again.
 void TextFiles::Enlist(FileRecord& record) {
+  FileRecord* open = nullptr;
   try {
-    records_.push_back(std::move(record));
+    records_.push_back(std::make_unique<FileRecord>(std::move(record)));
+    open = records_.back().get();
   } catch (const std::bad_alloc&) {
     platform_.Close(record.handle);
     throw core::RuntimeError(core::kOutOfMemory);
+  }
+  by_number_[static_cast<std::size_t>(open->number)] = open;
+  open->in = open->buffer.data();
+  open->out = open->buffer.data();
+  if (open->kind != FileKind::kDiskFile) return;
+  // A disk file's blocks stay in the host's memory where it offers that.
+  if (open->mode == FileMode::kInput) {
+    open->reads_in_place = platform_.ReadsInPlace(open->handle);
+  } else {
+    writer_.PlaceNextBlock(*open);
+    open->writes_in_place = open->out != open->buffer.data();
   }
 }
 
@@ -114,9 +116,9 @@ void TextFiles::OpenForReading(FileRecord& record) {
 void TextFiles::OpenForWriting(FileRecord& record) {
   // 2. Same-file check against every open file, whatever its mode: the same
   // name, or another name of the same host file (a link, another spelling).
-  for (const FileRecord& open : records_) {
-    if (open.kind != FileKind::kNamedDevice &&
-        open.full_name == record.full_name) {
+  for (const auto& open : records_) {
+    if (open->kind != FileKind::kNamedDevice &&
+        open->full_name == record.full_name) {
       throw core::RuntimeError(core::kFileAlreadyOpen);
     }
   }
@@ -167,9 +169,9 @@ bool TextFiles::SameHostFileOpen(const std::string& full_name) {
       id.character_device) {
     return false;
   }
-  for (const FileRecord& open : records_) {
-    if (open.identity && open.identity->device == id.device &&
-        open.identity->inode == id.inode) {
+  for (const auto& open : records_) {
+    if (open->identity && open->identity->device == id.device &&
+        open->identity->inode == id.inode) {
       return true;
     }
   }
@@ -193,7 +195,7 @@ void TextFiles::SetUpHostDevice(FileRecord& record, platform::DeviceInfo info) {
 }
 
 int TextFiles::EndOfFile(int file_number) {
-  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  FileRecord* record = Find(file_number);
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
   if (record->mode == FileMode::kOutput)
     throw core::RuntimeError(core::kBadFileMode);
@@ -207,7 +209,7 @@ int TextFiles::EndOfFile(int file_number) {
 }
 
 FileRecord& TextFiles::Select(int file_number) {
-  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  FileRecord* record = Find(file_number);
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
   return *record;
 }
@@ -231,6 +233,10 @@ void TextFiles::ReadLine(std::string& variable) {
   // there is nothing to read.
   if (current_ == nullptr) throw core::RuntimeError(core::kInputPastEndOfFile);
   FileRecord& record = *current_;
+  if (record.reads_in_place && reader_.ReadPlainLine(record, variable)) {
+    current_ = nullptr;
+    return;
+  }
   // 1. A line needs one character at least.
   if (reader_.Take(record) < 0) {
     throw core::RuntimeError(core::kInputPastEndOfFile);
@@ -266,6 +272,11 @@ void TextFiles::WriteLine(std::string_view text) {
     return;
   }
   // 1. Width check: files through the file services have no width limit.
+  // A line that fits in the block goes in at once.
+  if (writer_.PutLineInBlock(record, text)) {
+    current_ = nullptr;
+    return;
+  }
   // 2. The text, byte by byte; 3. the end of line.
   writer_.PutBytes(record, text);
   writer_.PutByte(record, '\r');
@@ -293,7 +304,7 @@ void TextFiles::WriteOnScreen(std::string_view text) {
 
 void TextFiles::Close(int file_number) {
   current_ = nullptr;
-  FileRecord* record = ValidNumber(file_number) ? Find(file_number) : nullptr;
+  FileRecord* record = Find(file_number);
   if (record == nullptr) return;
   // A failure still closes the file before it is raised.
   std::optional<core::RuntimeError> failure;
@@ -321,7 +332,7 @@ void TextFiles::CloseAll() {
   std::optional<core::RuntimeError> failure;
   while (!records_.empty()) {
     try {
-      Close(records_.front().number);
+      Close(records_.front()->number);
     } catch (const core::RuntimeError& e) {
       if (!failure) failure = e;
     }

@@ -7,7 +7,7 @@
 #ifndef DROVALIN_TEXTIO_TEXT_FILES_H_
 #define DROVALIN_TEXTIO_TEXT_FILES_H_
 
-#include <list>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -55,7 +55,15 @@ class TextFiles {
   bool IsOpen(int file_number) const { return Find(file_number) != nullptr; }
 
  private:
-  FileRecord* Find(int file_number) const;
+  static constexpr int kMaxFileNumber = 255;
+
+  // The record open under a number; nullptr for none and for a number
+  // outside 1 to 255.
+  FileRecord* Find(int file_number) const {
+    return file_number >= 1 && file_number <= kMaxFileNumber
+               ? by_number_[static_cast<std::size_t>(file_number)]
+               : nullptr;
+  }
   void Remove(FileRecord* record);
   FileRecord& Select(int file_number);
 
@@ -75,7 +83,8 @@ class TextFiles {
   NamedDevices devices_;
   LineReader reader_;
   BlockWriter writer_;
-  std::list<FileRecord> records_;
+  OpenFiles records_;  // in the order they were opened
+  std::array<FileRecord*, kMaxFileNumber + 1> by_number_{};
   FileRecord* current_ = nullptr;
   std::string line_;  // the line being gathered
 };

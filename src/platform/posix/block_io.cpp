@@ -46,6 +46,11 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
   return Condition::kOk;
 }
 
+Condition CutAt(int fd, off_t at) {
+  if (::ftruncate(fd, at) != 0) return ConditionFromErrno(errno);
+  return Condition::kOk;
+}
+
 Condition CutAtPosition(int fd) {
   const CallOn on{.fd = fd};
   const off_t at = HostCall(on, [&] { return ::lseek(fd, 0, SEEK_CUR); });

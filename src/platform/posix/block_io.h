@@ -5,6 +5,8 @@
 #ifndef DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
 #define DROVALIN_PLATFORM_POSIX_BLOCK_IO_H_
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 #include "platform/platform.h"
@@ -20,8 +22,9 @@ Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
 Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
                      std::size_t* written);
 
-// Cuts the file at its current position.
+// Cuts the file at its current position, or at a position the caller knows.
 Condition CutAtPosition(int fd);
+Condition CutAt(int fd, off_t at);
 
 }  // namespace platform::posix
 

@@ -30,4 +30,20 @@ Condition DiskReader::Read(char* data, std::size_t size_bytes,
   return Condition::kOk;
 }
 
+Condition DiskReader::ReadInPlace(const char** data, std::size_t* got) {
+  *got = 0;
+  if (next_ == end_) {
+    if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
+    std::size_t n = 0;
+    const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n);
+    if (c != Condition::kOk) return c;
+    next_ = 0;
+    end_ = n;
+  }
+  *data = ahead_.get() + next_;
+  *got = end_ - next_;
+  next_ = end_;
+  return Condition::kOk;
+}
+
 }  // namespace platform::posix

@@ -26,6 +26,8 @@ class DiskReader {
 
   // Up to size_bytes from the file's position; *got is 0 at its end.
   Condition Read(char* data, std::size_t size_bytes, std::size_t* got);
+  // Everything held, or what a fresh read ahead gives, left where it is.
+  Condition ReadInPlace(const char** data, std::size_t* got);
 
  private:
   int fd_;

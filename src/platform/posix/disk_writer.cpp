@@ -123,9 +123,11 @@ DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
   return Policy{.reservations_hold = ReservationHolds(fd)};
 }
 
-DiskWriter::DiskWriter(int fd, const Policy& policy)
+DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position)
     : fd_(fd), policy_(policy), reserving_(policy.reservations_hold) {
-  position_ = HostCall({.fd = fd}, [&] { return ::lseek(fd, 0, SEEK_CUR); });
+  position_ = position >= 0 ? position : HostCall({.fd = fd}, [&] {
+    return ::lseek(fd, 0, SEEK_CUR);
+  });
   reserved_end_ = position_;
   struct stat st;
   if (position_ >= 0 &&
@@ -133,7 +135,8 @@ DiskWriter::DiskWriter(int fd, const Policy& policy)
     end_ = std::max<off_t>(st.st_size, position_);
   }
   if (position_ >= 0 && Register(this)) {
-    held_ = std::make_unique<char[]>(kHeldBytes);
+    // Room for a window after a full buffer.
+    held_ = std::make_unique<char[]>(kHeldBytes + kMaxWindowBytes);
     holding_ = true;
   }
 }
@@ -163,10 +166,13 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
 }
 
 // Bytes are copied before the size that covers them is raised, so that a
-// signal's handler never writes what is not there yet.
+// signal's handler never writes what is not there yet. Bytes placed in the
+// window are there already; a window that a delivery has left behind the
+// end of what is held moves down to it.
 void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
   const std::size_t held = held_size_.load(std::memory_order_relaxed);
-  std::memcpy(held_.get() + held, data, size_bytes);
+  char* to = held_.get() + held;
+  if (data != to) std::memmove(to, data, size_bytes);
   held_size_.store(held + size_bytes, std::memory_order_release);
   last_held_ = size_bytes;
   Advance(size_bytes);
@@ -217,7 +223,9 @@ Condition DiskWriter::Cut() {
   Condition answer = Deliver();
   std::size_t none = 0;
   if (Failed(&answer, &none)) return answer;
-  answer = CutAtPosition(fd_);
+  // Once everything held is delivered, the host stands where the writer
+  // does.
+  answer = holding_ ? CutAt(fd_, position_) : CutAtPosition(fd_);
   // The cut drops whatever lay beyond the position, reserved space included.
   if (answer == Condition::kOk) {
     reserved_end_ = position_;

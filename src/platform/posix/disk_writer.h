@@ -48,6 +48,7 @@ class DiskWriter {
   // takes, and a killed run leaves at most the last run allocated.
   static constexpr off_t kFirstReserveBytes = 64 * 1024;
   static constexpr off_t kMaxReserveBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxWindowBytes = 4096;
 
   // The host's decisions for a writer.
   struct Policy {
@@ -60,8 +61,10 @@ class DiskWriter {
   // The policy of the file system that holds fd.
   static Policy HostPolicy(int fd);
 
+  // `position`: where the handle stands, when the caller knows it (a file
+  // just opened stands at 0); -1 asks the host.
   explicit DiskWriter(int fd) : DiskWriter(fd, HostPolicy(fd)) {}
-  DiskWriter(int fd, const Policy& policy);
+  DiskWriter(int fd, const Policy& policy, off_t position = -1);
   ~DiskWriter();  // finishes
   DiskWriter(const DiskWriter&) = delete;
   DiskWriter& operator=(const DiskWriter&) = delete;
@@ -72,6 +75,14 @@ class DiskWriter {
                   std::size_t* written);
   // The write of zero bytes: cuts the file at its position.
   Condition Cut();
+  // Where the next Write of up to size_bytes can be placed so that it is
+  // held without a copy: right after the bytes held. nullptr when nothing is
+  // held. Bytes placed there are not the file's until they are written.
+  char* Window(std::size_t size_bytes) {
+    return holding_ && size_bytes <= kMaxWindowBytes
+               ? held_.get() + held_size_.load(std::memory_order_relaxed)
+               : nullptr;
+  }
   // Hands everything held to the host.
   Condition Deliver();
   // Deliver, and give back what is reserved beyond the end of the file.

@@ -68,6 +68,20 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
   g_size.store(held + size, std::memory_order_release);
 }
 
+void OutputBuffer::AppendLine(const char* data, std::size_t size) {
+  const std::size_t held = g_size.load(std::memory_order_relaxed);
+  if (!g_registered || held + size + 2 > kCapacity) {
+    Append(data, size);
+    Append("\r\n", 2);
+    return;
+  }
+  char* to = g_data + held;
+  std::memcpy(to, data, size);
+  to[size] = '\r';
+  to[size + 1] = '\n';
+  g_size.store(held + size + 2, std::memory_order_release);
+}
+
 // A flush under way is not started again by a stop inside it.
 void OutputBuffer::Flush() {
   const std::size_t size = g_size.load(std::memory_order_relaxed);

@@ -15,6 +15,8 @@ namespace platform::posix {
 class OutputBuffer {
  public:
   static void Append(const char* data, std::size_t size);
+  // data, then CR LF.
+  static void AppendLine(const char* data, std::size_t size);
   static void Flush();
   // For a fatal signal's handler: writes what is buffered unless a flush is
   // under way.

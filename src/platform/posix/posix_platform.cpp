@@ -99,6 +99,26 @@ PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
+void PosixPlatform::AddDisk(Handle handle) {
+  const auto i = static_cast<std::size_t>(handle);
+  if (disk_.size() <= i) disk_.resize(i + 1);
+  disk_[i] = std::make_unique<DiskFile>();
+}
+
+DiskReader& PosixPlatform::ReaderOf(Handle handle, DiskFile& disk) {
+  if (!disk.reader) disk.reader = std::make_unique<DiskReader>(handle);
+  return *disk.reader;
+}
+
+// A file the program opened stands at its start until it is written.
+DiskWriter& PosixPlatform::WriterOf(Handle handle, DiskFile& disk) {
+  if (!disk.writer) {
+    disk.writer = std::make_unique<DiskWriter>(
+        handle, DiskWriter::HostPolicy(handle), disk.opened_at);
+  }
+  return *disk.writer;
+}
+
 Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
                               struct stat* st) {
   const Condition c = names_->Resolve(full_name, path);
@@ -136,6 +156,7 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   HandleState state;
   state.regular = S_ISREG(st.st_mode);
   handles_[fd] = state;
+  if (state.regular) AddDisk(fd);
   *handle = fd;
   return Condition::kOk;
 }
@@ -148,6 +169,7 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
       OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return RefusalOf(errno, path);
   handles_[fd] = HandleState{true};
+  AddDisk(fd);
   *handle = fd;
   return Condition::kOk;
 }
@@ -159,11 +181,10 @@ Condition PosixPlatform::Close(Handle handle) {
   handles_.erase(handle);
   // What the disk writer holds goes first; its failure is the close's.
   Condition finished = Condition::kOk;
-  if (auto writer = writers_.find(handle); writer != writers_.end()) {
-    finished = writer->second.Finish();
-    writers_.erase(writer);
+  if (DiskFile* disk = Disk(handle)) {
+    if (disk->writer) finished = disk->writer->Finish();
+    disk_[static_cast<std::size_t>(handle)].reset();
   }
-  readers_.erase(handle);
   // The descriptor is released whatever close answers. Bytes the host still
   // held may find no room only now.
   if (::close(handle) != 0 && errno != EINTR)
@@ -175,10 +196,8 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
                               std::size_t* got) {
   *got = 0;
   ProcessSignals::SafePoint();
-  HandleState* state = State(handle);
-  if (state != nullptr && state->regular) {
-    return readers_.try_emplace(handle, handle)
-        .first->second.Read(data, size_bytes, got);
+  if (DiskFile* disk = Disk(handle)) {
+    return ReaderOf(handle, *disk).Read(data, size_bytes, got);
   }
   // Someone may have to answer what the program wrote before.
   if (WouldWait(handle)) ProcessSignals::DeliverAll();
@@ -204,12 +223,9 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return Condition::kOk;
   }
   ProcessSignals::SafePoint();
-  HandleState* state = State(handle);
-  if (state != nullptr && state->regular) {
+  if (DiskFile* disk = Disk(handle)) {
     // The zero-byte write cuts a file at its position.
-    DiskWriter& writer =
-        writers_.try_emplace(handle, handle, DiskWriter::HostPolicy(handle))
-            .first->second;
+    DiskWriter& writer = WriterOf(handle, *disk);
     return size_bytes == 0 ? writer.Cut()
                            : writer.Write(data, size_bytes, written);
   }
@@ -248,6 +264,29 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
   handles_[fd] = HandleState{};
   *handle = fd;
   return Condition::kOk;
+}
+
+Condition PosixPlatform::ReadInPlace(Handle handle, const char** data,
+                                     std::size_t* got) {
+  *got = 0;
+  ProcessSignals::SafePoint();
+  DiskFile* disk = Disk(handle);
+  if (disk == nullptr) return Condition::kUnknownReason;
+  return ReaderOf(handle, *disk).ReadInPlace(data, got);
+}
+
+char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
+  DiskFile* disk = Disk(handle);
+  return disk == nullptr ? nullptr : WriterOf(handle, *disk).Window(size_bytes);
+}
+
+// Standard output is buffered in user space, and no place to stop. A
+// terminal gets its glyphs through Write.
+bool PosixPlatform::WriteWithLineEnd(Handle handle, const char* data,
+                                     std::size_t size_bytes) {
+  if (handle != kStdOut || stdout_terminal_) return false;
+  OutputBuffer::AppendLine(data, size_bytes);
+  return true;
 }
 
 DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {

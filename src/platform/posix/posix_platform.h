@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix/disk_reader.h"
@@ -32,6 +33,12 @@ class PosixPlatform : public Platform {
                  std::size_t* got) override;
   Condition Write(Handle handle, const char* data, std::size_t size_bytes,
                   std::size_t* written) override;
+  bool WriteWithLineEnd(Handle handle, const char* data,
+                        std::size_t size_bytes) override;
+  bool ReadsInPlace(Handle handle) override { return Disk(handle) != nullptr; }
+  Condition ReadInPlace(Handle handle, const char** data,
+                        std::size_t* got) override;
+  char* WriteWindow(Handle handle, std::size_t size_bytes) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
   Condition Identify(const std::string& full_name,
@@ -64,6 +71,20 @@ class PosixPlatform : public Platform {
     dev_t terminal = 0;    // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // The block I/O of a regular file, made at its first read or write.
+  struct DiskFile {
+    std::unique_ptr<DiskReader> reader;
+    std::unique_ptr<DiskWriter> writer;
+    off_t opened_at = 0;  // where the handle stood when it was opened
+  };
+  // The regular file open under a handle, found by its number.
+  DiskFile* Disk(Handle handle) {
+    const auto i = static_cast<std::size_t>(handle);
+    return handle >= 0 && i < disk_.size() ? disk_[i].get() : nullptr;
+  }
+  void AddDisk(Handle handle);
+  DiskReader& ReaderOf(Handle handle, DiskFile& disk);
+  DiskWriter& WriterOf(Handle handle, DiskFile& disk);
   // The host path of an existing name, and what the host tells of it.
   Condition Look(const std::string& full_name, std::string* path,
                  struct stat* st);
@@ -79,9 +100,7 @@ class PosixPlatform : public Platform {
   bool display_checked_ = false;
   bool stdout_terminal_ = false;
   std::string glyphs_;  // console stream bytes for a terminal
-  // The block I/O of regular files, made at a handle's first read or write.
-  std::map<Handle, DiskReader> readers_;
-  std::map<Handle, DiskWriter> writers_;
+  std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
 };
 
 }  // namespace platform::posix
