@@ -1,0 +1,469 @@
+// The fast paths against the slow ones. The same reports go through the
+// program twice, each time in a child process on the real host: once as the
+// host is, where disk files are read and written in place and console lines
+// go out in one piece, and once over the host with those offers taken away,
+// which leaves the character-by-character reading, the byte step and the
+// 512-byte write-outs that every other test holds to the rules. The output
+// file, the console bytes and the trapped failures must be the same, also
+// under a file-size limit, and with a slow pipe as input the file and the
+// console must hold the same bytes at every wait.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "core/where.h"
+#include "driver/program.h"
+#include "drovalin_runner.h"
+#include "platform/platform.h"
+#include "platform/posix/disk_reader.h"
+#include "platform/posix/posix_platform.h"
+#include "textio/file_record.h"
+
+namespace {
+
+using platform::Condition;
+using platform::Handle;
+
+// The host with the in-place offers taken away; everything else is passed
+// on as it is.
+class ByteByByteHost : public platform::Platform {
+ public:
+  explicit ByteByByteHost(platform::Platform& host) : host_(host) {}
+
+  Condition Open(const std::string& n, platform::Access a, Handle* h) override {
+    return host_.Open(n, a, h);
+  }
+  Condition Create(const std::string& n, Handle* h) override {
+    return host_.Create(n, h);
+  }
+  Condition Close(Handle h) override { return host_.Close(h); }
+  Condition Read(Handle h, char* d, std::size_t n, std::size_t* got) override {
+    return host_.Read(h, d, n, got);
+  }
+  Condition Write(Handle h, const char* d, std::size_t n,
+                  std::size_t* written) override {
+    return host_.Write(h, d, n, written);
+  }
+  platform::DeviceInfo GetDeviceInfo(Handle h) override {
+    return host_.GetDeviceInfo(h);
+  }
+  Condition SetRawMode(Handle h) override { return host_.SetRawMode(h); }
+  Condition Identify(const std::string& n,
+                     platform::FileIdentity* id) override {
+    return host_.Identify(n, id);
+  }
+  Condition IdentifyHandle(Handle h, platform::FileIdentity* id) override {
+    return host_.IdentifyHandle(h, id);
+  }
+  Condition OpenDevice(platform::DeviceUnit u, platform::Access a,
+                       Handle* h) override {
+    return host_.OpenDevice(u, a, h);
+  }
+  Condition SetUpSerialPort(Handle h,
+                            const platform::SerialSettings& s) override {
+    return host_.SetUpSerialPort(h, s);
+  }
+  char CurrentDrive() override { return host_.CurrentDrive(); }
+  Condition CurrentDirectory(char drive, std::string* path) override {
+    return host_.CurrentDirectory(drive, path);
+  }
+  std::string CommandTail() override { return host_.CommandTail(); }
+  void Pause(int ms) override { host_.Pause(ms); }
+  void DiscardKeys() override { host_.DiscardKeys(); }
+  void WaitKey() override { host_.WaitKey(); }
+  platform::Display* GetDisplay() override { return host_.GetDisplay(); }
+  void Start() override { host_.Start(); }
+  void Terminate(int status) override { host_.Terminate(status); }
+
+ private:
+  platform::Platform& host_;
+};
+
+class FailureLog : public core::FailureObserver {
+ public:
+  void OnTrapped(const core::TrappedFailure& f) override {
+    text += std::to_string(f.number) + " at " + core::AddressOf(f.where) + "\n";
+  }
+  std::string text;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+enum class Way { kFast, kByteByByte };
+
+// In a child: the program in `dir` on in.txt and out.txt, the trapped
+// failures to failures.txt, standard output to `console`, or to console.out
+// when it is -1.
+[[noreturn]] void RunProgram(const std::string& dir, Way way,
+                             long file_size_limit, int console) {
+  if (::chdir(dir.c_str()) != 0) ::_exit(100);
+  if (console < 0) {
+    console = ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (console < 0 || ::dup2(console, 1) < 0) ::_exit(102);
+  ::close(console);
+  if (file_size_limit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                       static_cast<rlim_t>(file_size_limit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+  }
+  const char* argv[] = {"drovalin", "in.txt", "out.txt", nullptr};
+  platform::posix::PosixPlatform host(3, argv);
+  ByteByByteHost byte_by_byte(host);
+  driver::Program program(way == Way::kFast
+                              ? static_cast<platform::Platform&>(host)
+                              : byte_by_byte);
+  FailureLog log;
+  program.SetObserver(&log);
+  program.Run();
+  // Under a file-size limit, a log that passes it would be cut.
+  const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+  if (file_size_limit >= 0) ::setrlimit(RLIMIT_FSIZE, &none);
+  const int f = ::open("failures.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (f < 0 || ::write(f, log.text.data(), log.text.size()) !=
+                   static_cast<ssize_t>(log.text.size())) {
+    ::_exit(103);
+  }
+  ::_exit(0);
+}
+
+struct Outcome {
+  std::string file;
+  std::string console;
+  std::string failures;
+  // At every wait for input: the file and the console as they were.
+  std::vector<std::string> at_waits;
+};
+
+bool WaitForChild(int pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+Outcome Collect(const std::string& dir) {
+  return {ReadFile(dir + "/out.txt"),
+          ReadFile(dir + "/console.out"),
+          ReadFile(dir + "/failures.txt"),
+          {}};
+}
+
+// The console through a pipe, which no file-size limit cuts.
+Outcome RunOnFile(const std::string& dir, const std::string& report, Way way,
+                  long file_size_limit = -1) {
+  WriteFile(dir + "/in.txt", report);
+  ::unlink((dir + "/out.txt").c_str());
+  int console[2];
+  EXPECT_EQ(::pipe(console), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(console[0]);
+    RunProgram(dir, way, file_size_limit, console[1]);
+  }
+  ::close(console[1]);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(console[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(console[0]);
+  EXPECT_TRUE(WaitForChild(pid));
+  Outcome outcome = Collect(dir);
+  outcome.console = shown;
+  return outcome;
+}
+
+// Whether the program is blocked reading a pipe that holds nothing: then it
+// has delivered everything it holds, and can do nothing more until the next
+// bytes come.
+bool WaitingForInput(pid_t pid, int pipe_fd) {
+  int queued = 0;
+  if (::ioctl(pipe_fd, FIONREAD, &queued) != 0 || queued != 0) return false;
+  const std::string call =
+      ReadFile("/proc/" + std::to_string(pid) + "/syscall");
+  return call.rfind("0 ", 0) == 0;  // read(2)
+}
+
+// The report through a FIFO, in pieces: the next piece is written only once
+// the program waits for it.
+Outcome RunOnSlowPipe(const std::string& dir,
+                      const std::vector<std::string>& pieces, Way way) {
+  const std::string fifo = dir + "/in.txt";
+  ::unlink(fifo.c_str());
+  ::unlink((dir + "/out.txt").c_str());
+  EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) RunProgram(dir, way, -1, -1);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+  int fd = -1;
+  while (fd < 0 && !late()) {
+    fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Outcome outcome;
+  bool ended = false;
+  for (std::size_t i = 0; fd >= 0 && i <= pieces.size() && !ended; ++i) {
+    while (!late()) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        break;
+      }
+      if (WaitingForInput(pid, fd)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (ended) break;
+    EXPECT_FALSE(late()) << "the program neither waited nor ended";
+    if (late()) break;
+    outcome.at_waits.push_back(ReadFile(dir + "/out.txt") + "|" +
+                               ReadFile(dir + "/console.out"));
+    if (i == pieces.size()) break;
+    const std::string& piece = pieces[i];
+    // Never more than the pipe holds: the program waits for all of it.
+    EXPECT_EQ(::write(fd, piece.data(), piece.size()),
+              static_cast<ssize_t>(piece.size()));
+  }
+  if (fd >= 0) ::close(fd);  // the end of the data
+  if (!ended) {
+    if (late()) ::kill(pid, SIGKILL);
+    WaitForChild(pid);
+  }
+  Outcome rest = Collect(dir);
+  outcome.file = rest.file;
+  outcome.console = rest.console;
+  outcome.failures = rest.failures;
+  return outcome;
+}
+
+// Random reports, weighted to what changes a line: CR, LF, 00h, 1Ah,
+// blanks, controls, high bytes, lines at the string's and the blocks'
+// limits. Most lines are long enough to trim, so that the body pass reads
+// on.
+class Reports {
+ public:
+  explicit Reports(unsigned seed) : rng_(seed) {}
+
+  std::string Make(std::size_t size) {
+    std::string r;
+    if (Chance(2)) r += " HEADING\r\n";
+    while (r.size() < size) AddLine(r);
+    return r;
+  }
+
+  std::vector<std::string> Pieces(const std::string& report) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < report.size();) {
+      const std::size_t n = std::min<std::size_t>(
+          report.size() - at,
+          Chance(3) ? 1 + Below(8) : 1 + Below(3 * textio::kBlockSize));
+      pieces.push_back(report.substr(at, n));
+      at += n;
+    }
+    return pieces;
+  }
+
+  std::size_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
+  bool Chance(std::size_t one_in) { return Below(one_in) == 0; }
+
+ private:
+  // Lines at the limits of a piece of a string, of a block, and of a
+  // string; the last three fail with 14 and end the body pass.
+  static constexpr std::size_t kLineLimits[] = {
+      254, 255, 256, 511, 512, 513, 32766, 32767, 32768, 32895, 33000};
+  static constexpr std::size_t kTooLong = 3;
+
+  void AddLine(std::string& r) {
+    std::size_t length = 3 + Below(100);
+    if (Chance(400)) length = Below(3);  // too short to trim
+    if (Chance(50)) {
+      const std::size_t n = std::size(kLineLimits) - (Chance(8) ? 0 : kTooLong);
+      length = kLineLimits[Below(n)];
+    }
+    // Most lines are plain, as in a real report; the rest hold bytes that
+    // need a look.
+    const bool plain = !Chance(4);
+    for (std::size_t i = 0; i < length; ++i) r += plain ? PlainByte() : Byte();
+    if (Chance(2000)) r += '\x1a';  // the end of the data
+    const std::size_t end = Below(200);
+    if (end < 10) {
+      r += '\r';  // alone
+    } else if (end < 20) {
+      r += "\n\r";  // a CR after a LF belongs to the line
+    } else if (end == 20) {
+      r += "\r\r\n";  // an empty line, which ends the body pass
+    } else {
+      r += "\r\n";
+    }
+  }
+
+  char PlainByte() {
+    if (Chance(5)) return ' ';
+    if (Chance(20)) return static_cast<char>(0x80 + Below(128));
+    return static_cast<char>('A' + Below(26));
+  }
+
+  char Byte() {
+    switch (Below(64)) {
+      case 0:
+        return '\0';
+      case 1:
+        return '\n';
+      case 2:
+        return '\t';
+      case 3:
+        return static_cast<char>(0x0B + Below(2));  // home, clear
+      case 4:
+        return static_cast<char>(0x80 + Below(128));
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+        return ' ';
+      default:
+        return static_cast<char>('A' + Below(26));
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+class FastPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A reader gone early must not kill the test.
+    old_pipe_ = std::signal(SIGPIPE, SIG_IGN);
+    ::mkdir((dir_.path() + "/fast").c_str(), 0755);
+    ::mkdir((dir_.path() + "/slow").c_str(), 0755);
+  }
+  void TearDown() override { std::signal(SIGPIPE, old_pipe_); }
+
+  std::string Fast() const { return dir_.path() + "/fast"; }
+  std::string Slow() const { return dir_.path() + "/slow"; }
+
+  void ExpectSame(const Outcome& fast, const Outcome& slow,
+                  const std::string& what) {
+    EXPECT_EQ(fast.failures, slow.failures) << what;
+    EXPECT_TRUE(fast.file == slow.file)
+        << what << ": output files of " << fast.file.size() << " and "
+        << slow.file.size() << " bytes differ";
+    EXPECT_TRUE(fast.console == slow.console)
+        << what << ": console bytes differ";
+    ASSERT_EQ(fast.at_waits.size(), slow.at_waits.size()) << what;
+    for (std::size_t i = 0; i < fast.at_waits.size(); ++i) {
+      EXPECT_TRUE(fast.at_waits[i] == slow.at_waits[i])
+          << what << ": wait " << i << " differs";
+    }
+  }
+
+  e2e::TempDir dir_;
+  void (*old_pipe_)(int) = SIG_DFL;
+};
+
+constexpr std::size_t kAhead = platform::posix::DiskReader::kAheadBytes;
+
+TEST_F(FastPathsTest, RandomReportsGiveTheSameBytesAndFailures) {
+  // Small ones, ones around the read-ahead's edge, and ones of a few
+  // read-aheads.
+  for (unsigned seed = 1; seed <= 48; ++seed) {
+    Reports reports(seed);
+    const std::size_t size =
+        seed % 3 == 0   ? reports.Below(4 * textio::kBlockSize)
+        : seed % 3 == 1 ? kAhead - 600 + reports.Below(1200)
+                        : 2 * kAhead + reports.Below(kAhead);
+    const std::string report = reports.Make(size);
+    const std::string what = "seed " + std::to_string(seed);
+    ExpectSame(RunOnFile(Fast(), report, Way::kFast),
+               RunOnFile(Slow(), report, Way::kByteByByte), what);
+  }
+}
+
+TEST_F(FastPathsTest, LinesAtTheReadAheadsEdge) {
+  // A line that ends, or whose CR LF is cut, right at the edge.
+  for (std::size_t back = 0; back <= 3; ++back) {
+    std::string report = " H\r\n";
+    while (report.size() < kAhead - back - 40) report += "LINE OF A REPORT\r\n";
+    report += std::string(kAhead - back - report.size(), 'X');
+    report += "\r\nNEXT LINE\r\nLAST\r\n";
+    const std::string what = std::to_string(back) + " before the edge";
+    ExpectSame(RunOnFile(Fast(), report, Way::kFast),
+               RunOnFile(Slow(), report, Way::kByteByByte), what);
+  }
+}
+
+// The last byte of the file is a CR, and the byte after what the host holds,
+// left from the read ahead before, is a LF: only the bytes held count.
+TEST_F(FastPathsTest, NothingBeyondWhatTheHostHoldsIsLookedAt) {
+  std::string lines = " H\r\n";
+  while (lines.size() < 2 * kAhead) lines += "LINE OF A REPORT\r\n";
+  const std::size_t lf = lines.find('\n', 200);
+  std::string report = lines.substr(0, kAhead + lf);
+  report[report.size() - 2] = 'X';
+  report.back() = '\r';
+  ExpectSame(RunOnFile(Fast(), report, Way::kFast),
+             RunOnFile(Slow(), report, Way::kByteByByte), "CR at the end");
+}
+
+TEST_F(FastPathsTest, UnderAFileSizeLimit) {
+  // The block that passes the limit, and the one that meets it exactly.
+  for (unsigned seed = 100; seed < 112; ++seed) {
+    Reports reports(seed);
+    const std::string report = reports.Make(kAhead + reports.Below(kAhead));
+    const long limit =
+        seed % 2 == 0
+            ? static_cast<long>(reports.Below(report.size()))
+            : static_cast<long>(textio::kBlockSize * (1 + reports.Below(60)));
+    const std::string what =
+        "seed " + std::to_string(seed) + ", limit " + std::to_string(limit);
+    const Outcome fast = RunOnFile(Fast(), report, Way::kFast, limit);
+    ExpectSame(fast, RunOnFile(Slow(), report, Way::kByteByByte, limit), what);
+  }
+}
+
+TEST_F(FastPathsTest, SlowPipeAsInput) {
+  std::size_t waits = 0;
+  for (unsigned seed = 200; seed < 204; ++seed) {
+    Reports reports(seed);
+    const std::string report = reports.Make(
+        4 * textio::kBlockSize + reports.Below(8 * textio::kBlockSize));
+    const std::vector<std::string> pieces = reports.Pieces(report);
+    const std::string what = "seed " + std::to_string(seed);
+    const Outcome fast = RunOnSlowPipe(Fast(), pieces, Way::kFast);
+    const Outcome slow = RunOnSlowPipe(Slow(), pieces, Way::kByteByByte);
+    waits += fast.at_waits.size();
+    ExpectSame(fast, slow, what);
+  }
+  EXPECT_GT(waits, 20u) << "the reports end too early to test the waits";
+}
+
+}  // namespace
