@@ -119,8 +119,22 @@ DiskWriter& PosixPlatform::WriterOf(Handle handle, DiskFile& disk) {
   return *disk.writer;
 }
 
+bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
+  if (const HandleState* state = State(handle); state && state->known) {
+    *st = state->st;
+    return true;
+  }
+  return HostCall({.fd = handle}, [&] { return ::fstat(handle, st); }) == 0;
+}
+
 Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
                               struct stat* st) {
+  if (std::unique_ptr<LookUp> last = std::move(identified_);
+      last && last->full_name == full_name) {
+    *path = last->path;
+    *st = last->st;
+    return last->answer;
+  }
   const Condition c = names_->Resolve(full_name, path);
   if (c != Condition::kOk) return c;
   if (HostCall([&] { return ::stat(path->c_str(), st); }) != 0)
@@ -155,6 +169,8 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   }
   HandleState state;
   state.regular = S_ISREG(st.st_mode);
+  state.known = true;
+  state.st = st;
   handles_[fd] = state;
   if (state.regular) AddDisk(fd);
   *handle = fd;
@@ -162,6 +178,7 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
 }
 
 Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
+  identified_.reset();
   std::string path;
   const Condition c = names_->ResolveNew(full_name, &path);
   if (c != Condition::kOk) return c;
@@ -238,18 +255,18 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
 
 Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
-  std::string path;
-  struct stat st;
-  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
-    return c;
-  *identity = IdentityOf(st);
-  return Condition::kOk;
+  auto look = std::make_unique<LookUp>();
+  look->full_name = full_name;
+  look->answer = Look(full_name, &look->path, &look->st);
+  const Condition c = look->answer;
+  if (c == Condition::kOk) *identity = IdentityOf(look->st);
+  identified_ = std::move(look);
+  return c;
 }
 
 Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
   struct stat st;
-  if (HostCall({.fd = handle}, [&] { return ::fstat(handle, &st); }) != 0)
-    return ConditionFromErrno(errno);
+  if (!StatOf(handle, &st)) return ConditionFromErrno(errno);
   *identity = IdentityOf(st);
   return Condition::kOk;
 }
@@ -292,11 +309,10 @@ bool PosixPlatform::WriteWithLineEnd(Handle handle, const char* data,
 DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   DeviceInfo info;
   struct stat st;
-  if (HostCall({.fd = handle}, [&] { return ::fstat(handle, &st); }) != 0)
-    return info;
+  if (!StatOf(handle, &st)) return info;
   info.character_device = S_ISCHR(st.st_mode);
-  // A terminal is the console device.
-  if (::isatty(handle)) {
+  // A terminal is the console device; only a character device can be one.
+  if (info.character_device && ::isatty(handle)) {
     info.console_input = true;
     info.console_output = true;
     info.display_terminal = SameTerminal(handle, kStdOut);

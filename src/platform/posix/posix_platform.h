@@ -67,10 +67,15 @@ class PosixPlatform : public Platform {
   // What the program keeps of a handle it opened.
   struct HandleState {
     bool regular = false;  // a regular file: reads never wait
-    bool raw = false;      // a terminal switched to raw mode
-    dev_t terminal = 0;    // which terminal, when raw
+    bool known = false;    // st is what the host told at opening
+    struct stat st {};
+    bool raw = false;    // a terminal switched to raw mode
+    dev_t terminal = 0;  // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // What the host tells of a handle: at opening for the handles the program
+  // opened, which it does not ask again.
+  bool StatOf(Handle handle, struct stat* st);
   // The block I/O of a regular file, made at its first read or write.
   struct DiskFile {
     std::unique_ptr<DiskReader> reader;
@@ -96,6 +101,15 @@ class PosixPlatform : public Platform {
   std::string command_tail_;
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
+  // The last name looked up for Identify, which the opening for writing
+  // that follows it at once takes instead of asking the host again.
+  struct LookUp {
+    std::string full_name;
+    Condition answer;
+    std::string path;
+    struct stat st;
+  };
+  std::unique_ptr<LookUp> identified_;
   std::unique_ptr<TerminalDisplay> display_;
   bool display_checked_ = false;
   bool stdout_terminal_ = false;

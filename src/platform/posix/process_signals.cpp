@@ -39,18 +39,21 @@ void Run(std::atomic<Hook> Slot::*hook) {
 
 // Installs `handler` for `signal_number` with the sigaction `flags`, unless
 // the signal is ignored now: under nohup, or as a background job of a shell
-// without job control, it stays ignored.
+// without job control, it stays ignored. One call a signal: the handler goes
+// in and the old action comes out, and an ignored signal gets its action
+// back. Signals are blocked meanwhile (Install), and one that came for an
+// ignored signal is dropped when SIG_IGN is put back.
 void CatchUnlessIgnored(int signal_number, void (*handler)(int), int flags) {
-  struct sigaction now;
-  if (::sigaction(signal_number, nullptr, &now) != 0 ||
-      now.sa_handler == SIG_IGN)
-    return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  ::sigaction(signal_number, &action, nullptr);
+  struct sigaction before;
+  if (::sigaction(signal_number, &action, &before) == 0 &&
+      before.sa_handler == SIG_IGN) {
+    ::sigaction(signal_number, &before, nullptr);
+  }
 }
 
 void Ignore(int signal_number) {
@@ -88,6 +91,10 @@ void OnFatalSignal(int signal_number) {
 // not be trusted. Blocking calls are not restarted after a stop signal, so
 // that a program waiting for input stops too.
 void ProcessSignals::Install() {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
   Ignore(SIGPIPE);
   Ignore(SIGXFSZ);
   for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
@@ -97,6 +104,7 @@ void ProcessSignals::Install() {
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
     CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   CatchUnlessIgnored(SIGTSTP, OnStopSignal, 0);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
