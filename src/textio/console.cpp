@@ -41,13 +41,9 @@ void Console::StartUp() {
   }
 }
 
-void Console::WriteLine(std::string_view text) {
-  sink_->CatchUp();
-  // Width check: a line that does not fit in the rest of the row starts on
-  // a new one.
-  if (!FitsInRow(sink_->Column() - 1, sink_->Width(), text.size())) EndOfLine();
-  sink_->PutLine(text);
-}
+// A destination that others had meanwhile catches up; then the width check:
+// a line that does not fit in the rest of the row starts on a new one.
+void Console::WriteLine(std::string_view text) { sink_->PutLine(text); }
 
 int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
 

@@ -12,15 +12,22 @@
 
 namespace textio {
 
+// The width check of writing a line: whether a text fits in the rest of a
+// row `width` columns wide of which `used` are taken. An empty row takes any
+// text; a text of 256 bytes or more fits nowhere else.
+bool FitsInRow(int used, int width, std::size_t text_size);
+
 // A destination of console lines: the stream or the screen. Put sends bytes
 // through the destination's byte step.
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
   virtual void Put(std::string_view bytes) = 0;
-  // A whole line: its bytes, then the end of line (CR), each through the
-  // byte step.
+  // A whole line: catching up, the width check, its bytes, then the end of
+  // line (CR), each through the byte step.
   virtual void PutLine(std::string_view text) {
+    CatchUp();
+    if (!FitsInRow(Column() - 1, Width(), text.size())) Put("\r");
     if (!text.empty()) Put(text);
     Put("\r");
   }
@@ -33,11 +40,6 @@ class ConsoleSink {
 };
 
 class Screen;
-
-// The width check of writing a line: whether a text fits in the rest of a
-// row `width` columns wide of which `used` are taken. An empty row takes any
-// text; a text of 256 bytes or more fits nowhere else.
-bool FitsInRow(int used, int width, std::size_t text_size);
 
 class Console {
  public:

@@ -25,12 +25,13 @@ void ConsoleStream::Emit(const char* data, std::size_t size) {
   platform_.Write(handle_, data, size, &written);
 }
 
-// A line of bytes that the byte step passes on as they are, each moving the
-// column by one, is the line's bytes and CR LF, with the column back at 1:
-// the host takes them in one piece when it can.
+// At column 1 a line fits; a line of bytes that the byte step passes on as
+// they are, each moving the column by one, is the line's bytes and CR LF,
+// with the column back at 1: the host takes them in one piece when it can.
 void ConsoleStream::PutLine(std::string_view text) {
   const ByteRange& look = drop_ff_ ? kNeedsALookInGraphics : kNeedsALook;
-  if (FindFirstOf(text.data(), text.size(), look) == text.size() &&
+  if (column_ == 1 &&
+      FindFirstOf(text.data(), text.size(), look) == text.size() &&
       platform_.WriteWithLineEnd(handle_, text.data(), text.size())) {
     column_ = 1;
     return;

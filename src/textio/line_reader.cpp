@@ -1,5 +1,8 @@
 #include "textio/line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/runtime_error.h"
 #include "core/strings.h"
 #include "textio/byte_scan.h"
@@ -59,8 +62,14 @@ bool LineReader::ReadPlainLine(FileRecord& record, std::string& variable) {
       end > static_cast<std::size_t>(core::kMaxStringLength)) {
     return false;
   }
-  variable.clear();
-  variable.append(from, end);
+  // The variable's storage is reused: most lines fit in it.
+  const std::size_t kept = std::min(end, variable.size());
+  std::memcpy(variable.data(), from, kept);
+  if (end <= kept) {
+    variable.resize(end);
+  } else {
+    variable.append(from + kept, end - kept);
+  }
   record.next += end + 2;
   return true;
 }

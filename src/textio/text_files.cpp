@@ -195,6 +195,16 @@ void TextFiles::SetUpHostDevice(FileRecord& record, platform::DeviceInfo info) {
 }
 
 int TextFiles::EndOfFile(int file_number) {
+  // A disk file read in place with its next byte in sight, not 1Ah.
+  if (const FileRecord* record = Find(file_number);
+      record != nullptr && record->reads_in_place && !record->end_of_data &&
+      record->next < record->count && record->in[record->next] != kEndOfData) {
+    return 0;
+  }
+  return EndOfFileByTaking(file_number);
+}
+
+int TextFiles::EndOfFileByTaking(int file_number) {
   FileRecord* record = Find(file_number);
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
   if (record->mode == FileMode::kOutput)
@@ -229,14 +239,20 @@ void TextFiles::SelectForWriting(int file_number) {
 }
 
 void TextFiles::ReadLine(std::string& variable) {
+  if (FileRecord* record = current_; record != nullptr &&
+                                     record->reads_in_place &&
+                                     reader_.ReadPlainLine(*record, variable)) {
+    current_ = nullptr;
+    return;
+  }
+  ReadLineByCharacters(variable);
+}
+
+void TextFiles::ReadLineByCharacters(std::string& variable) {
   // The program always selects a file before it reads; with none selected
   // there is nothing to read.
   if (current_ == nullptr) throw core::RuntimeError(core::kInputPastEndOfFile);
   FileRecord& record = *current_;
-  if (record.reads_in_place && reader_.ReadPlainLine(record, variable)) {
-    current_ = nullptr;
-    return;
-  }
   // 1. A line needs one character at least.
   if (reader_.Take(record) < 0) {
     throw core::RuntimeError(core::kInputPastEndOfFile);
@@ -260,6 +276,15 @@ void TextFiles::WriteLine(std::string_view text) {
     console_.WriteLine(text);
     return;
   }
+  // A line that fits in a disk file's block goes in at once.
+  if (writer_.PutLineInBlock(*current_, text)) {
+    current_ = nullptr;
+    return;
+  }
+  WriteLineByBytes(text);
+}
+
+void TextFiles::WriteLineByBytes(std::string_view text) {
   FileRecord& record = *current_;
   if (record.kind == FileKind::kNamedDevice) {
     devices_.WriteLine(record, text);
@@ -272,11 +297,6 @@ void TextFiles::WriteLine(std::string_view text) {
     return;
   }
   // 1. Width check: files through the file services have no width limit.
-  // A line that fits in the block goes in at once.
-  if (writer_.PutLineInBlock(record, text)) {
-    current_ = nullptr;
-    return;
-  }
   // 2. The text, byte by byte; 3. the end of line.
   writer_.PutBytes(record, text);
   writer_.PutByte(record, '\r');

@@ -78,6 +78,13 @@ class TextFiles {
   void WriteOnScreen(std::string_view text);
   void Discard(FileRecord& record);
 
+  // The services as the rules state them, under the fast paths for the
+  // common lines of disk files; kept apart, so that the fast paths stay
+  // small.
+  [[gnu::noinline]] int EndOfFileByTaking(int file_number);
+  [[gnu::noinline]] void ReadLineByCharacters(std::string& variable);
+  [[gnu::noinline]] void WriteLineByBytes(std::string_view text);
+
   platform::Platform& platform_;
   Console& console_;
   NamedDevices devices_;
