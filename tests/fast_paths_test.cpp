@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,15 +200,18 @@ Outcome RunOnFile(const std::string& dir, const std::string& report, Way way,
   return outcome;
 }
 
-// Whether the program is blocked reading a pipe that holds nothing: then it
-// has delivered everything it holds, and can do nothing more until the next
-// bytes come.
+// Whether the program is blocked waiting for a pipe that holds nothing, in
+// a poll or a read: then it has delivered everything it holds, and can do
+// nothing more until the next bytes come.
 bool WaitingForInput(pid_t pid, int pipe_fd) {
   int queued = 0;
   if (::ioctl(pipe_fd, FIONREAD, &queued) != 0 || queued != 0) return false;
   const std::string call =
       ReadFile("/proc/" + std::to_string(pid) + "/syscall");
-  return call.rfind("0 ", 0) == 0;  // read(2)
+  for (const long number : {long{SYS_ppoll}, long{SYS_read}}) {
+    if (call.rfind(std::to_string(number) + " ", 0) == 0) return true;
+  }
+  return false;
 }
 
 // The report through a FIFO, in pieces: the next piece is written only once
@@ -221,7 +225,7 @@ Outcome RunOnSlowPipe(const std::string& dir,
   const pid_t pid = ::fork();
   if (pid == 0) RunProgram(dir, way, -1, -1);
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
   int fd = -1;
   while (fd < 0 && !late()) {
