@@ -11,12 +11,13 @@
 namespace platform::posix {
 
 Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
-                    std::size_t* got) {
+                    std::size_t* got, bool may_wait) {
   *got = 0;
   // Waits for input with a stop taken meanwhile, then reads; interrupted, or
-  // finding nothing to read after all, it waits again.
+  // finding nothing to read after all, it waits again. A regular file's
+  // read never waits.
   const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
-    ProcessSignals::AwaitInputOrStop(fd);
+    if (may_wait) ProcessSignals::AwaitInputOrStop(fd);
     ProcessSignals::SafePoint();
     return ::read(fd, data, size_bytes);
   });

@@ -13,9 +13,11 @@
 
 namespace platform::posix {
 
-// One read of up to size_bytes; *got is 0 at the end of the data.
+// One read of up to size_bytes; *got is 0 at the end of the data. A read
+// that may wait (anything but a regular file) waits where a stop ends the
+// wait; a regular file's read never waits, and asks nothing first.
 Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
-                    std::size_t* got);
+                    std::size_t* got, bool may_wait = true);
 
 // Writes size_bytes; when the disk is full (or the file-size limit reached)
 // *written stops short and the answer is still kOk.

@@ -14,7 +14,8 @@ Condition DiskReader::Read(char* data, std::size_t size_bytes,
     if (next_ == end_) {
       if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
       std::size_t n = 0;
-      const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n);
+      const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
+                                    /*may_wait=*/false);
       // A refusal after some bytes comes with the next read, as the host's
       // own read would answer.
       if (c != Condition::kOk) return *got > 0 ? Condition::kOk : c;
@@ -35,7 +36,8 @@ Condition DiskReader::ReadInPlace(const char** data, std::size_t* got) {
   if (next_ == end_) {
     if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
     std::size_t n = 0;
-    const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n);
+    const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
+                                  /*may_wait=*/false);
     if (c != Condition::kOk) return c;
     next_ = 0;
     end_ = n;
