@@ -170,6 +170,7 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
 // window are there already; a window that a delivery has left behind the
 // end of what is held moves down to it.
 void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
+  stamp_owed_ = false;
   const std::size_t held = held_size_.load(std::memory_order_relaxed);
   char* to = held_.get() + held;
   if (data != to) std::memmove(to, data, size_bytes);
@@ -214,6 +215,7 @@ Condition DiskWriter::WriteThrough(const char* data, std::size_t size_bytes,
   Condition answer = Deliver();
   if (Failed(&answer, written)) return answer;
   GiveBack();
+  stamp_owed_ = false;
   answer = WriteBlock(fd_, data, size_bytes, written);
   Advance(*written);
   return answer;
@@ -224,7 +226,16 @@ Condition DiskWriter::Cut() {
   std::size_t none = 0;
   if (Failed(&answer, &none)) return answer;
   // Once everything held is delivered, the host stands where the writer
-  // does.
+  // does. A file that ends there already, with nothing reserved beyond,
+  // keeps every byte it has: the cut is only its time stamp, which the
+  // bytes that follow set too, or else Finish.
+  if (holding_ && claimed_end_ == 0) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && st.st_size == position_) {
+      stamp_owed_ = true;
+      return Condition::kOk;
+    }
+  }
   answer = holding_ ? CutAt(fd_, position_) : CutAtPosition(fd_);
   // The cut drops whatever lay beyond the position, reserved space included.
   if (answer == Condition::kOk) {
@@ -286,6 +297,13 @@ Condition DiskWriter::DeliverHeld(bool last_is_next) {
 Condition DiskWriter::Finish() {
   DeliverHeld(true);
   GiveBack();
+  // A cut that changed no byte, and no byte after it: the file is marked
+  // written, as the cut would have.
+  if (stamp_owed_) {
+    stamp_owed_ = false;
+    const timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    ::futimens(fd_, now);
+  }
   std::size_t none = 0;
   Condition answer = Condition::kOk;
   if (Failed(&answer, &none) && answer == Condition::kOk) {

@@ -141,7 +141,8 @@ class DiskWriter {
   std::atomic<std::size_t> held_size_{0};
   std::size_t last_held_ = 0;  // the size of the last write held
   volatile sig_atomic_t delivering_ = 0;
-  bool came_short_ = false;             // a held write came up short
+  bool came_short_ = false;  // a held write came up short
+  bool stamp_owed_ = false;  // a cut that changed nothing, and no write yet
   Condition refused_ = Condition::kOk;  // a held write was refused
 };
 

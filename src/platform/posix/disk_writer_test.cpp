@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,29 @@ TEST_P(DiskWriterWayTest, CutDropsTheOldContentsAtThePosition) {
   EXPECT_EQ(writer.Finish(), Condition::kOk);
   EXPECT_EQ(file.Contents(), Blocks(2));
   ::close(fd);
+}
+
+// A cut at the end of the file changes no byte; the file is still marked
+// written by the end, whether bytes follow or not.
+TEST_P(DiskWriterWayTest, ACutThatChangesNothingStillMarksTheFileWritten) {
+  for (const std::size_t blocks : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(std::to_string(blocks) + " blocks after the cut");
+    TempFile file;
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.path().c_str(), long_ago, 0), 0);
+    const int fd = file.OpenForWriting();
+    DiskWriter writer(fd, PolicyFor(fd), 0);
+    EXPECT_EQ(writer.Cut(), Condition::kOk);
+    WriteBlocks(blocks, [&](const char* d, std::size_t n, std::size_t* w) {
+      return writer.Write(d, n, w);
+    });
+    EXPECT_EQ(writer.Finish(), Condition::kOk);
+    EXPECT_EQ(file.Contents(), Blocks(blocks));
+    struct stat st;
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    EXPECT_GT(st.st_mtim.tv_sec, long_ago[1].tv_sec);
+    ::close(fd);
+  }
 }
 
 // Both ways of writing under the file-size limit `limit`: the block that
