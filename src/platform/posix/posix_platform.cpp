@@ -85,7 +85,10 @@ void PosixPlatform::Start() {
     }
   }
   names_ = std::make_unique<HostNames>();
-  stdout_terminal_ = ::isatty(kStdOut) != 0;
+  // Asked once; only a character device can be a terminal.
+  struct stat st;
+  stdout_terminal_ = ::fstat(kStdOut, &st) == 0 && S_ISCHR(st.st_mode) &&
+                     ::isatty(kStdOut) != 0;
 }
 
 // Everything the program has written is where others can see it, and the
@@ -312,7 +315,8 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   if (!StatOf(handle, &st)) return info;
   info.character_device = S_ISCHR(st.st_mode);
   // A terminal is the console device; only a character device can be one.
-  if (info.character_device && ::isatty(handle)) {
+  if (info.character_device &&
+      (handle == kStdOut ? stdout_terminal_ : ::isatty(handle) != 0)) {
     info.console_input = true;
     info.console_output = true;
     info.display_terminal = SameTerminal(handle, kStdOut);
@@ -361,7 +365,7 @@ void PosixPlatform::WaitKey() {
 Display* PosixPlatform::GetDisplay() {
   if (!display_checked_) {
     display_checked_ = true;
-    if (::isatty(kStdOut) && TerminalCanShowScreen())
+    if (stdout_terminal_ && TerminalCanShowScreen())
       display_ = std::make_unique<TerminalDisplay>();
   }
   return display_.get();
