@@ -14,8 +14,6 @@ namespace textio {
 
 using platform::Condition;
 
-namespace {}  // namespace
-
 void TextFiles::Remove(FileRecord* record) {
   if (current_ == record) current_ = nullptr;
   by_number_[static_cast<std::size_t>(record->number)] = nullptr;
