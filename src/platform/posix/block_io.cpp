@@ -48,16 +48,16 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
 }
 
 Condition CutAt(int fd, off_t at) {
-  if (::ftruncate(fd, at) != 0) return ConditionFromErrno(errno);
+  if (HostCall({.fd = fd}, [&] { return ::ftruncate(fd, at); }) != 0)
+    return ConditionFromErrno(errno);
   return Condition::kOk;
 }
 
 Condition CutAtPosition(int fd) {
-  const CallOn on{.fd = fd};
-  const off_t at = HostCall(on, [&] { return ::lseek(fd, 0, SEEK_CUR); });
-  if (at < 0 || HostCall(on, [&] { return ::ftruncate(fd, at); }) != 0)
-    return ConditionFromErrno(errno);
-  return Condition::kOk;
+  const off_t at =
+      HostCall({.fd = fd}, [&] { return ::lseek(fd, 0, SEEK_CUR); });
+  if (at < 0) return ConditionFromErrno(errno);
+  return CutAt(fd, at);
 }
 
 }  // namespace platform::posix

@@ -231,7 +231,8 @@ Condition DiskWriter::Cut() {
   // bytes that follow set too, or else Finish.
   if (holding_ && claimed_end_ == 0) {
     struct stat st;
-    if (::fstat(fd_, &st) == 0 && st.st_size == position_) {
+    if (HostCall({.fd = fd_}, [&] { return ::fstat(fd_, &st); }) == 0 &&
+        st.st_size == position_) {
       stamp_owed_ = true;
       return Condition::kOk;
     }
@@ -302,7 +303,7 @@ Condition DiskWriter::Finish() {
   if (stamp_owed_) {
     stamp_owed_ = false;
     const timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-    ::futimens(fd_, now);
+    HostCall({.fd = fd_}, [&] { return ::futimens(fd_, now); });
   }
   std::size_t none = 0;
   Condition answer = Condition::kOk;

@@ -87,8 +87,9 @@ void PosixPlatform::Start() {
   names_ = std::make_unique<HostNames>();
   // Asked once; only a character device can be a terminal.
   struct stat st;
-  stdout_terminal_ = ::fstat(kStdOut, &st) == 0 && S_ISCHR(st.st_mode) &&
-                     ::isatty(kStdOut) != 0;
+  stdout_terminal_ =
+      HostCall({.fd = kStdOut}, [&] { return ::fstat(kStdOut, &st); }) == 0 &&
+      S_ISCHR(st.st_mode) && ::isatty(kStdOut) != 0;
 }
 
 // Everything the program has written is where others can see it, and the
