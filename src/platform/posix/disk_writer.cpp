@@ -120,7 +120,8 @@ int DiskWriter::ReserveSpace(int fd, off_t offset, off_t size) {
 }
 
 DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
-  return Policy{.reservations_hold = ReservationHolds(fd)};
+  return Policy{.reservations_hold = ReservationHolds(fd),
+                .hold_from = kFirstReserveBytes};
 }
 
 DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position)
@@ -152,7 +153,7 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   Condition answer = Condition::kOk;
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
-  if (holding_ && size_bytes <= kHeldBytes &&
+  if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from &&
       (Fits(size_bytes) || Reserve(size_bytes))) {
     if (held_size_ + size_bytes > kHeldBytes) {
       Deliver();

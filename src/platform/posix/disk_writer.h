@@ -57,6 +57,10 @@ class DiskWriter {
     // Reserves `size` bytes from `offset`, keeping the file's size: 0, or the
     // errno of the refusal.
     int (*reserve)(int fd, off_t offset, off_t size) = ReserveSpace;
+    // Blocks that end at or below this position go through as they come: a
+    // short file costs no reservation and no give-back at its close, and
+    // every block of it meets the disk as written block by block.
+    off_t hold_from = 0;
   };
   // The policy of the file system that holds fd.
   static Policy HostPolicy(int fd);
@@ -79,7 +83,8 @@ class DiskWriter {
   // held without a copy: right after the bytes held. nullptr when nothing is
   // held. Bytes placed there are not the file's until they are written.
   char* Window(std::size_t size_bytes) {
-    return holding_ && size_bytes <= kMaxWindowBytes
+    return holding_ && size_bytes <= kMaxWindowBytes &&
+                   position_ >= policy_.hold_from
                ? held_.get() + held_size_.load(std::memory_order_relaxed)
                : nullptr;
   }

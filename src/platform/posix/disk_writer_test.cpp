@@ -131,7 +131,9 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
     SCOPED_TRACE(from_signal ? "fatal signal" : "finish");
     TempFile file;
     const int fd = file.OpenForWriting();
-    DiskWriter writer(fd);
+    DiskWriter::Policy policy = DiskWriter::HostPolicy(fd);
+    policy.hold_from = 0;
+    DiskWriter writer(fd, policy);
     WriteBlocks(3, [&](const char* d, std::size_t n, std::size_t* w) {
       return writer.Write(d, n, w);
     });
@@ -148,6 +150,21 @@ TEST(DiskWriterTest, ReservedSpaceIsGivenBack) {
     EXPECT_LT(file.AllocatedBytes(), std::size_t{64 * 1024});
     ::close(fd);
   }
+}
+
+// A short file is written block by block: nothing is held, so nothing is
+// reserved and its close has nothing to give back.
+TEST(DiskWriterTest, AShortFileGoesThroughAsItComes) {
+  TempFile file;
+  const int fd = file.OpenForWriting();
+  DiskWriter writer(fd);
+  const std::size_t short_blocks = DiskWriter::kFirstReserveBytes / kBlock;
+  WriteBlocks(short_blocks, [&](const char* d, std::size_t n, std::size_t* w) {
+    return writer.Write(d, n, w);
+  });
+  EXPECT_EQ(file.Contents(), Blocks(short_blocks));  // before the finish
+  EXPECT_EQ(writer.Finish(), Condition::kOk);
+  ::close(fd);
 }
 
 // While the program runs, the space reserved ahead is about what the file
