@@ -1,0 +1,60 @@
+// What a name is on this machine, found out without opening anything: the
+// host path of a fully qualified name, what kind of entry is there, whether
+// the program could write it or create it there, and whether a device unit is
+// present. The dry run stands on it; nothing here changes the disk.
+#ifndef DROVALIN_CHECK_HOST_VIEW_H_
+#define DROVALIN_CHECK_HOST_VIEW_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::posix {
+class HostNames;
+}
+
+namespace check {
+
+enum class EntryKind {
+  kMissing,  // nothing there; host_path is where a new file would go
+  kFile,
+  kFolder,
+  kCharacterDevice,
+  kOther,  // a FIFO or a socket: opening it could wait for its other end
+};
+
+struct HostEntry {
+  EntryKind kind = EntryKind::kMissing;
+  // For kMissing: why the name is not an entry (kFileNotFound when only the
+  // last component is missing), else kOk.
+  platform::Condition condition = platform::Condition::kOk;
+  std::string host_path;  // empty when the name reaches no host folder
+  bool terminal = false;  // a character device that is a terminal
+};
+
+class HostView {
+ public:
+  // Reads the working directory, as the program does at its start.
+  HostView();
+  ~HostView();
+
+  HostEntry Look(const std::string& full_name) const;
+  // Whether opening an existing file for writing would be refused, and why.
+  platform::Condition WriteRefusal(const HostEntry& entry) const;
+  // Whether creating the missing entry would be refused, and why.
+  platform::Condition CreateRefusal(const HostEntry& entry) const;
+  // The node behind a device unit, or kUnknownUnit when it is not there.
+  platform::Condition LookDevice(platform::DeviceUnit unit,
+                                 std::string* node) const;
+
+ private:
+  std::unique_ptr<platform::posix::HostNames> names_;
+};
+
+// Whether this process has a controlling terminal, found without opening it.
+bool HasControllingTerminal();
+
+}  // namespace check
+
+#endif  // DROVALIN_CHECK_HOST_VIEW_H_

@@ -1,0 +1,106 @@
+// The dry run's host: a decorator over the real platform that lets the
+// program read disk files and nothing else. A file the program would create,
+// cut or write lives in memory (only its byte and line counts are kept); a
+// device, a FIFO or a socket is never opened, its presence is only looked
+// up; the console is counted, not shown; the terminal is never touched.
+#ifndef DROVALIN_CHECK_OVERLAY_PLATFORM_H_
+#define DROVALIN_CHECK_OVERLAY_PLATFORM_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "check/host_view.h"
+#include "platform/platform.h"
+
+namespace check {
+
+// Bytes as the program would write them, counted: a line is a CR LF pair.
+struct WrittenBytes {
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = 0;
+  bool after_cr = false;
+
+  void Add(const char* data, std::size_t size);
+};
+
+// What the run would have done to one name it opened for writing.
+struct OverlayFile {
+  bool created = false;  // it is not there: the run would create it
+  bool device = false;   // a device or a FIFO: bytes would go there
+  WrittenBytes written;  // since the last cut
+};
+
+class OverlayPlatform : public platform::Platform {
+ public:
+  OverlayPlatform(platform::Platform& host, const HostView& view)
+      : host_(host), view_(view) {}
+
+  // What the run would have written, by fully qualified name or device
+  // name; nullptr for a name it never opened for writing.
+  const OverlayFile* Written(const std::string& name) const;
+  const WrittenBytes& console() const { return console_; }
+
+  platform::Condition Open(const std::string& full_name,
+                           platform::Access access,
+                           platform::Handle* handle) override;
+  platform::Condition Create(const std::string& full_name,
+                             platform::Handle* handle) override;
+  platform::Condition Close(platform::Handle handle) override;
+  platform::Condition Read(platform::Handle handle, char* data,
+                           std::size_t size_bytes, std::size_t* got) override;
+  platform::Condition Write(platform::Handle handle, const char* data,
+                            std::size_t size_bytes,
+                            std::size_t* written) override;
+  platform::DeviceInfo GetDeviceInfo(platform::Handle handle) override;
+  platform::Condition SetRawMode(platform::Handle handle) override;
+  platform::Condition Identify(const std::string& full_name,
+                               platform::FileIdentity* identity) override;
+  platform::Condition IdentifyHandle(platform::Handle handle,
+                                     platform::FileIdentity* identity) override;
+  platform::Condition OpenDevice(platform::DeviceUnit unit,
+                                 platform::Access access,
+                                 platform::Handle* handle) override;
+  platform::Condition SetUpSerialPort(
+      platform::Handle handle,
+      const platform::SerialSettings& settings) override;
+  char CurrentDrive() override { return host_.CurrentDrive(); }
+  platform::Condition CurrentDirectory(char drive, std::string* path) override {
+    return host_.CurrentDirectory(drive, path);
+  }
+  std::string CommandTail() override { return host_.CommandTail(); }
+  // No key is ever awaited: standard input is not the console here.
+  void Pause(int) override {}
+  void DiscardKeys() override {}
+  void WaitKey() override {}
+  // No screen: console lines go to the counted stream.
+  platform::Display* GetDisplay() override { return nullptr; }
+  void Start() override { host_.Start(); }
+  void Terminate(int exit_status) override { host_.Terminate(exit_status); }
+
+ private:
+  // A handle of the overlay: a name opened for writing, or a device that
+  // stands in for itself without being opened.
+  struct Stand {
+    std::string name;  // key of files_
+    bool character_device = false;
+    bool terminal = false;
+    std::string host_path;  // of an existing entry, for its identity
+  };
+  platform::Handle NewStand(Stand stand);
+  Stand* Find(platform::Handle handle);
+
+  platform::Platform& host_;
+  const HostView& view_;
+  std::map<platform::Handle, Stand> stands_;
+  std::map<std::string, OverlayFile> files_;
+  WrittenBytes console_;
+  platform::Handle next_ = kFirstStand;
+
+  // Far above any descriptor the host hands out.
+  static constexpr platform::Handle kFirstStand = 1 << 24;
+};
+
+}  // namespace check
+
+#endif  // DROVALIN_CHECK_OVERLAY_PLATFORM_H_

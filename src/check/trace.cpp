@@ -1,0 +1,69 @@
+#include "check/trace.h"
+
+#include "core/where.h"
+
+namespace check {
+
+namespace {
+
+constexpr int kMainSequence = 1;
+constexpr int kHeaderPass = 3;
+constexpr int kBodyPass = 4;
+
+int ProcedureNumber(const core::Where& where) {
+  return where.procedure == nullptr ? 0 : where.procedure->number;
+}
+
+const char* ProcedureName(const core::Where& where) {
+  return where.procedure == nullptr ? "statement" : where.procedure->name;
+}
+
+}  // namespace
+
+int FileNumberOf(int procedure, int statement) {
+  struct Row {
+    int procedure;
+    int statement;
+    int file_number;
+  };
+  static constexpr Row kRows[] = {
+      {kMainSequence, 7, 1},  {kMainSequence, 8, 2}, {kMainSequence, 11, 1},
+      {kMainSequence, 12, 2}, {kHeaderPass, 1, 1},   {kHeaderPass, 2, 1},
+      {kBodyPass, 1, 1},      {kBodyPass, 4, 2},     {kBodyPass, 5, 1},
+  };
+  for (const Row& row : kRows) {
+    if (row.procedure == procedure && row.statement == statement) {
+      return row.file_number;
+    }
+  }
+  return 0;
+}
+
+void Trace::OnTrapped(const core::TrappedFailure& failure) {
+  TracedFailure traced;
+  traced.number = failure.number;
+  traced.message = std::string(failure.message);
+  traced.procedure = ProcedureNumber(failure.where);
+  traced.statement = failure.where.statement;
+  traced.file_number = FileNumberOf(traced.procedure, traced.statement);
+  const std::string subject =
+      traced.file_number == 0 ? std::string() : namer_(traced.file_number);
+  if (!subject.empty()) traced.line = subject + ": ";
+  traced.line += std::to_string(traced.number) + " " + traced.message + " at " +
+                 ProcedureName(failure.where) + " " +
+                 core::AddressOf(failure.where);
+  if (echo_ != nullptr) {
+    std::fprintf(echo_, "drovalin-check: %s\n", traced.line.c_str());
+    std::fflush(echo_);
+  }
+  failures_.push_back(std::move(traced));
+}
+
+const TracedFailure* Trace::At(int procedure, int statement) const {
+  for (const TracedFailure& f : failures_) {
+    if (f.procedure == procedure && f.statement == statement) return &f;
+  }
+  return nullptr;
+}
+
+}  // namespace check

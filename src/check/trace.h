@@ -1,0 +1,54 @@
+// The trace of a run: every failure the trap takes, in order, with the
+// statement that failed, and the file it concerns where there is one:
+//   C:\DATA\OUT.TXT (/data/out.txt): 61 Disk full at main sequence 0001:000C
+#ifndef DROVALIN_CHECK_TRACE_H_
+#define DROVALIN_CHECK_TRACE_H_
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/error_trap.h"
+
+namespace check {
+
+struct TracedFailure {
+  int number = 0;
+  std::string message;
+  int procedure = 0;  // the address's two halves
+  int statement = 0;
+  int file_number = 0;  // the file the statement works on; 0 for none
+  std::string line;     // as the trace shows it
+};
+
+// The file number a statement of the program works on, 0 for none: the
+// opening and closing of files 1 and 2 in the main sequence, the end-of-file
+// tests and reads of file 1 and the write to file 2 in the passes.
+int FileNumberOf(int procedure, int statement);
+
+class Trace : public core::FailureObserver {
+ public:
+  // How a file number is named in a line: "C:\IN.TXT (/in.txt)"; empty
+  // for nothing to name.
+  using Namer = std::function<std::string(int file_number)>;
+
+  // Each line also goes to `echo`, prefixed, as it happens; nullptr for
+  // none.
+  Trace(Namer namer, std::FILE* echo) : namer_(std::move(namer)), echo_(echo) {}
+
+  void OnTrapped(const core::TrappedFailure& failure) override;
+
+  const std::vector<TracedFailure>& failures() const { return failures_; }
+  // The first failure of a statement, or nullptr.
+  const TracedFailure* At(int procedure, int statement) const;
+
+ private:
+  Namer namer_;
+  std::FILE* echo_;
+  std::vector<TracedFailure> failures_;
+};
+
+}  // namespace check
+
+#endif  // DROVALIN_CHECK_TRACE_H_
