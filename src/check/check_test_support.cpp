@@ -1,0 +1,160 @@
+#include "check/check_test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace check_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough for a loaded machine; a run that waits for a device or a FIFO
+// instead of ending is what the limit catches.
+constexpr auto kRunLimit = std::chrono::seconds(20);
+
+}  // namespace
+
+Folder::Folder() {
+  std::string pattern =
+      (fs::temp_directory_path() / "drovalin-check-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+}
+
+Folder::~Folder() {
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (!it->is_symlink()) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                      ignored);
+    }
+  }
+  fs::remove_all(path_, ignored);
+}
+
+void Folder::Add(const std::string& name, const std::string& bytes) const {
+  const fs::path p = fs::path(path_) / name;
+  if (!name.empty() && name.back() == '/') {
+    fs::create_directories(p);
+    return;
+  }
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Folder::Read(const std::string& name) const {
+  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::map<std::string, std::string> Folder::Listing() const {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(path_)) {
+    const std::string rel = fs::relative(e.path(), path_).string();
+    if (e.is_directory()) {
+      files[rel + "/"] = "";
+    } else if (e.is_regular_file() && !e.is_symlink()) {
+      files[rel] = Read(rel);
+    } else {
+      files[rel] = "<special>";
+    }
+  }
+  return files;
+}
+
+std::map<std::string, std::string> Folder::ListingWithTimes() const {
+  std::map<std::string, std::string> files = Listing();
+  for (auto& [rel, bytes] : files) {
+    struct stat st;
+    if (::lstat((fs::path(path_) / rel).c_str(), &st) == 0) {
+      bytes += "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + "/" +
+               std::to_string(st.st_mode);
+    }
+  }
+  return files;
+}
+
+Ran RunIn(const std::string& folder, const std::string& binary,
+          const std::vector<std::string>& args) {
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    // No controlling terminal: CON and the like are then units that are
+    // not there, whatever terminal the tests were started from.
+    ::setsid();
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::close(0);
+    if (::open("/dev/null", O_RDONLY) != 0) ::_exit(127);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    for (const int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    std::vector<char*> argv;
+    std::string program = binary;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Ran ran;
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&ran.out, &ran.err};
+  int open_ends = 2;
+  while (open_ends > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ran.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_ends;
+      }
+    }
+  }
+  for (const pollfd& p : fds) {
+    if (p.fd >= 0) ::close(p.fd);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  return ran;
+}
+
+std::string DrovalinBinary() { return DROVALIN_BINARY; }
+std::string CheckBinary() { return DROVALIN_CHECK_BINARY; }
+
+}  // namespace check_test

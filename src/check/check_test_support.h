@@ -1,0 +1,53 @@
+// For the end-to-end tests of drovalin-check: a scratch folder, and a run of
+// either built program in it with standard output and standard error kept
+// apart.
+#ifndef DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
+#define DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace check_test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class Folder {
+ public:
+  Folder();
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // "name/" makes a folder; a name with a '/' gets its folders.
+  void Add(const std::string& name, const std::string& bytes = "") const;
+  std::string Read(const std::string& name) const;
+  // Every entry below the folder with its bytes; folders end in '/', other
+  // entries that are not files read as "<special>".
+  std::map<std::string, std::string> Listing() const;
+  // Listing plus each entry's modification time, to the nanosecond.
+  std::map<std::string, std::string> ListingWithTimes() const;
+
+ private:
+  std::string path_;
+};
+
+struct Ran {
+  std::string out;
+  std::string err;
+  int status = -1;  // -1 when it died of a signal or was stopped
+  bool timed_out = false;
+};
+
+// Runs `binary` with `args` in `folder`, in a session of its own (no
+// controlling terminal), standard input empty, standard output and standard
+// error to pipes; killed if it has not ended after a while.
+Ran RunIn(const std::string& folder, const std::string& binary,
+          const std::vector<std::string>& args);
+
+std::string DrovalinBinary();
+std::string CheckBinary();
+
+}  // namespace check_test
+
+#endif  // DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
