@@ -288,6 +288,42 @@ TEST(CheckEndToEndTest, DryRunRefusesWhatTheRunRefusesAndWaitsForNothing) {
   }
 }
 
+// On a terminal that is its controlling terminal, the dry run opens no
+// device, reads no key, and leaves the terminal as it was: the terminal gets
+// the account and nothing else, no escape sequence, no cursor query.
+TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
+  Folder folder;
+  folder.Add("in.txt", kReport);
+  const Files before = folder.ListingWithTimes();
+  // The keyboard's end-of-file test always fails; what it would read
+  // cannot be foreseen, and the dry run reads nothing.
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{"in.txt", "con"}, 0},
+      {{"kybd:", "scrn:"}, 1},
+      {{"con", "cons:"}, 0},
+  };
+  for (const auto& [args, status] : cases) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const RanOnTerminal r = RunOnTerminal(folder.path(), CheckBinary(), args);
+    EXPECT_FALSE(r.ran.timed_out);
+    EXPECT_EQ(r.ran.status, status) << r.ran.out;
+    EXPECT_FALSE(r.terminal_changed);
+    EXPECT_EQ(r.ran.out.find('\x1B'), std::string::npos) << r.ran.out;
+    EXPECT_EQ(r.ran.out.rfind("drovalin-check: dry run of: drovalin ", 0), 0u)
+        << r.ran.out;
+  }
+  const RanOnTerminal r =
+      RunOnTerminal(folder.path(), CheckBinary(), {"in.txt", "con"});
+  EXPECT_NE(r.ran.out.find("name 2: \"CON\" = " + Expand("{DOS}", folder) +
+                           "\\CON: terminal /dev/tty: not opened in a dry "
+                           "run\r\n"),
+            std::string::npos)
+      << r.ran.out;
+  EXPECT_NE(r.ran.out.find("outcome: output file: 2 lines, 10 bytes to "),
+            std::string::npos);
+  EXPECT_EQ(folder.ListingWithTimes(), before);
+}
+
 struct RunCase {
   std::string name;
   Files before;

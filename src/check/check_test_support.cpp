@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +26,58 @@ namespace {
 // Long enough for a loaded machine; a run that waits for a device or a FIFO
 // instead of ending is what the limit catches.
 constexpr auto kRunLimit = std::chrono::seconds(20);
+
+[[noreturn]] void Exec(const std::string& binary,
+                       const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = binary;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+// Reads the ends until each is closed (or fails, as a terminal's master
+// does once the last slave is gone) or the time is up.
+void ReadUntilClosed(int pid, std::vector<int> fds,
+                     std::vector<std::string*> into, Ran& ran) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  std::vector<pollfd> polls;
+  for (const int fd : fds) polls.push_back({fd, POLLIN, 0});
+  std::size_t open_ends = polls.size();
+  while (open_ends > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ran.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (::poll(polls.data(), polls.size(), static_cast<int>(left.count())) <
+        0) {
+      continue;
+    }
+    for (std::size_t i = 0; i < polls.size(); ++i) {
+      if (polls[i].fd < 0 || polls[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::read(polls[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        polls[i].fd = -1;
+        --open_ends;
+      }
+    }
+  }
+}
+
+int WaitFor(int pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -107,51 +162,53 @@ Ran RunIn(const std::string& folder, const std::string& binary,
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (const int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
-    std::vector<char*> argv;
-    std::string program = binary;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    Exec(binary, args);
   }
   ::close(out[1]);
   ::close(err[1]);
   Ran ran;
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* into[2] = {&ran.out, &ran.err};
-  int open_ends = 2;
-  while (open_ends > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      ran.timed_out = true;
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[65536];
-      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        into[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_ends;
-      }
-    }
-  }
-  for (const pollfd& p : fds) {
-    if (p.fd >= 0) ::close(p.fd);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  ReadUntilClosed(pid, {out[0], err[0]}, {&ran.out, &ran.err}, ran);
+  ::close(out[0]);
+  ::close(err[0]);
+  ran.status = WaitFor(pid);
   return ran;
+}
+
+RanOnTerminal RunOnTerminal(const std::string& folder,
+                            const std::string& binary,
+                            const std::vector<std::string>& args) {
+  RanOnTerminal result;
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty");
+  }
+  termios before;
+  const bool known = ::tcgetattr(master, &before) == 0;
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
+    ::close(slave);
+    ::close(master);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    // A terminal that could show the screen, were it ever used.
+    ::setenv("TERM", "xterm", 1);
+    Exec(binary, args);
+  }
+  ::close(slave);
+  ReadUntilClosed(pid, {master}, {&result.ran.out}, result.ran);
+  result.ran.status = WaitFor(pid);
+  termios after;
+  if (known && ::tcgetattr(master, &after) == 0) {
+    result.terminal_changed = before.c_lflag != after.c_lflag ||
+                              before.c_iflag != after.c_iflag ||
+                              before.c_oflag != after.c_oflag;
+  }
+  ::close(master);
+  return result;
 }
 
 std::string DrovalinBinary() { return DROVALIN_BINARY; }

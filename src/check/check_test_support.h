@@ -45,6 +45,19 @@ struct Ran {
 Ran RunIn(const std::string& folder, const std::string& binary,
           const std::vector<std::string>& args);
 
+// Runs `binary` as RunIn does, but on a new pseudo-terminal that is its
+// controlling terminal and its standard input, output and error, with
+// TERM=xterm. `out` is
+// what the terminal received; `terminal_changed` tells whether its mode
+// differs after the run from before it.
+struct RanOnTerminal {
+  Ran ran;
+  bool terminal_changed = false;
+};
+RanOnTerminal RunOnTerminal(const std::string& folder,
+                            const std::string& binary,
+                            const std::vector<std::string>& args);
+
 std::string DrovalinBinary();
 std::string CheckBinary();
 
