@@ -434,6 +434,33 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
   }
 }
 
+// A full disk (here the file-size limit) cannot be foreseen by a dry run;
+// the real run names it, and keeps what drovalin keeps.
+TEST(CheckEndToEndTest, RunTracesAFullDisk) {
+  constexpr long kLimit = 5000;
+  Folder plain;
+  Folder checked;
+  for (const Folder* f : {&plain, &checked}) f->Add("in.txt", BigReport(2000));
+  const Ran expected =
+      RunIn(plain.path(), DrovalinBinary(), {"in.txt", "out.txt"}, kLimit);
+  const Ran ran = RunIn(checked.path(), CheckBinary(),
+                        {"--run", "in.txt", "out.txt"}, kLimit);
+  EXPECT_EQ(ran.out, expected.out);
+  EXPECT_EQ(checked.Listing(), plain.Listing());
+  EXPECT_EQ(checked.Read("out.txt").size(), static_cast<std::size_t>(kLimit));
+  EXPECT_EQ(ran.err, Expand("drovalin-check: {DOS}\\OUT.TXT ({HOST}/out.txt): "
+                            "61 Disk full at BodyPass 0004:0004\n",
+                            checked));
+  EXPECT_EQ(ran.status, 1);
+
+  const Ran dry =
+      RunIn(checked.path(), CheckBinary(), {"in.txt", "new.txt"}, kLimit);
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_NE(dry.out.find("\noutcome: output file: 1999 lines, 35982 bytes to "),
+            std::string::npos)
+      << dry.out;
+}
+
 TEST(CheckEndToEndTest, OwnOptions) {
   Folder folder;
   folder.Add("in.txt", kReport);

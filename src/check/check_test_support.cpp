@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -146,7 +147,7 @@ std::map<std::string, std::string> Folder::ListingWithTimes() const {
 }
 
 Ran RunIn(const std::string& folder, const std::string& binary,
-          const std::vector<std::string>& args) {
+          const std::vector<std::string>& args, long file_size_limit) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
@@ -162,6 +163,11 @@ Ran RunIn(const std::string& folder, const std::string& binary,
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (const int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    if (file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     Exec(binary, args);
   }
   ::close(out[1]);

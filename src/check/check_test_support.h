@@ -41,9 +41,10 @@ struct Ran {
 
 // Runs `binary` with `args` in `folder`, in a session of its own (no
 // controlling terminal), standard input empty, standard output and standard
-// error to pipes; killed if it has not ended after a while.
+// error to pipes; killed if it has not ended after a while. A
+// `file_size_limit` of 0 or more is set as ulimit -f would, in bytes.
 Ran RunIn(const std::string& folder, const std::string& binary,
-          const std::vector<std::string>& args);
+          const std::vector<std::string>& args, long file_size_limit = -1);
 
 // Runs `binary` as RunIn does, but on a new pseudo-terminal that is its
 // controlling terminal and its standard input, output and error, with
