@@ -1,5 +1,7 @@
 #include "check/account.h"
 
+#include "core/runtime_error.h"
+
 namespace check {
 
 namespace {
@@ -41,24 +43,24 @@ void CommandLines(Writer& w, const CommandNames& c) {
 // A word on the usual cause of a refused name.
 std::string WhyRefused(int number, int file_number) {
   switch (number) {
-    case 52:
+    case core::kBadFileNameOrNumber:
       return ": there is no name";
-    case 53:
+    case core::kFileNotFound:
       return ": there is no such file";
-    case 54:
+    case core::kBadFileMode:
       return file_number == 1 ? ": that device cannot be read"
                               : ": that device cannot be written";
-    case 55:
+    case core::kFileAlreadyOpen:
       return ": it is the input file";
-    case 64:
+    case core::kBadFileName:
       return ": a DOS name has at most 8 characters, a dot and 3 more, and "
              "none of \" + , : ; < = > [ ] | or a byte below 20h";
-    case 68:
+    case core::kDeviceUnavailable:
       return ": there is no such drive or device here";
-    case 75:
+    case core::kPathFileAccessError:
       return file_number == 1 ? ": it cannot be read (a folder?)"
                               : ": it is read-only, or a folder";
-    case 76:
+    case core::kPathNotFound:
       return ": there is no such folder";
     default:
       return "";
