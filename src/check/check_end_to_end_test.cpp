@@ -461,6 +461,36 @@ TEST(CheckEndToEndTest, RunTracesAFullDisk) {
       << dry.out;
 }
 
+// On a terminal the console is the screen: --run draws it as drovalin does,
+// and the trace follows once the terminal is put back.
+TEST(CheckEndToEndTest, RunOnTheScreenIsDrovalinThenTheTrace) {
+  Folder plain;
+  Folder checked;
+  for (const Folder* f : {&plain, &checked}) f->Add("in.txt", kReport);
+  for (const std::string& out :
+       {std::string("out.txt"), std::string("monthly-report.txt")}) {
+    SCOPED_TRACE(out);
+    const RanOnTerminal expected =
+        RunOnTerminal(plain.path(), DrovalinBinary(), {"in.txt", out});
+    const RanOnTerminal ran =
+        RunOnTerminal(checked.path(), CheckBinary(), {"--run", "in.txt", out});
+    EXPECT_NE(expected.ran.out.find('\x1B'), std::string::npos);
+    ASSERT_EQ(ran.ran.out.substr(0, expected.ran.out.size()), expected.ran.out);
+    const std::string trace =
+        out == "out.txt"
+            ? ""
+            : "drovalin-check: MONTHLY-REPORT.TXT: 64 Bad file name at main "
+              "sequence 0001:0008\r\n"
+              "drovalin-check: 5 Illegal function call at BodyPass "
+              "0004:0002\r\n"
+              "drovalin-check: MONTHLY-REPORT.TXT: 52 Bad file name or number "
+              "at BodyPass 0004:0004\r\n";
+    EXPECT_EQ(ran.ran.out.substr(expected.ran.out.size()), trace);
+    EXPECT_EQ(ran.ran.status, trace.empty() ? 0 : 1);
+    EXPECT_EQ(checked.Listing(), plain.Listing());
+  }
+}
+
 TEST(CheckEndToEndTest, OwnOptions) {
   Folder folder;
   folder.Add("in.txt", kReport);

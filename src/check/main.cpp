@@ -1,6 +1,8 @@
 // drovalin-check [--run] [--] infile outfile: says what drovalin does with
 // the same words. By default a dry run that changes nothing; with --run the
 // real run, with a trace of every trapped failure on standard error.
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -64,10 +66,18 @@ int Run(const std::vector<std::string>& words) {
   const HostView view;
   const CommandNames command = ReadCommandNames(host, words);
   Names names(host, view, command);
-  Trace trace(names.Namer(), stderr);
+  // On a terminal the lines wait for the end of the run, when the terminal
+  // is as it was: the screen keeps its own cursor while the program runs.
+  const bool on_terminal = ::isatty(STDERR_FILENO) != 0;
+  Trace trace(names.Namer(), on_terminal ? nullptr : stderr);
   driver::Program program(host);
   program.SetObserver(&trace);
   program.Run();
+  if (on_terminal) {
+    for (const TracedFailure& f : trace.failures()) {
+      std::fprintf(stderr, "%s%s\n", kTracePrefix, f.line.c_str());
+    }
+  }
   return trace.failures().empty() ? kNoFailure : kFailuresTrapped;
 }
 

@@ -53,7 +53,7 @@ void Trace::OnTrapped(const core::TrappedFailure& failure) {
                  ProcedureName(failure.where) + " " +
                  core::AddressOf(failure.where);
   if (echo_ != nullptr) {
-    std::fprintf(echo_, "drovalin-check: %s\n", traced.line.c_str());
+    std::fprintf(echo_, "%s%s\n", kTracePrefix, traced.line.c_str());
     std::fflush(echo_);
   }
   failures_.push_back(std::move(traced));

@@ -27,6 +27,9 @@ struct TracedFailure {
 // tests and reads of file 1 and the write to file 2 in the passes.
 int FileNumberOf(int procedure, int statement);
 
+// What begins each line of the trace on standard error.
+constexpr char kTracePrefix[] = "drovalin-check: ";
+
 class Trace : public core::FailureObserver {
  public:
   // How a file number is named in a line: "C:\IN.TXT (/in.txt)"; empty
