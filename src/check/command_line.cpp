@@ -62,7 +62,8 @@ every byte.
 
   --run      the real run: the same output file and the same console bytes
              as drovalin, and one line on standard error for each failure
-             trapped, naming the file and the statement
+             trapped, naming the file and the statement (on a terminal,
+             once the run has ended)
   --help     this text
   --version  the version
   --         the end of the options; the words after it are drovalin's
