@@ -1,6 +1,7 @@
 #include "check/account.h"
 
 #include "core/runtime_error.h"
+#include "textio/device_table.h"
 
 namespace check {
 
@@ -41,7 +42,17 @@ void CommandLines(Writer& w, const CommandNames& c) {
 }
 
 // A word on the usual cause of a refused name.
-std::string WhyRefused(int number, int file_number) {
+std::string WhyRefused(int number, int file_number, bool device_name) {
+  if (device_name) {
+    switch (number) {
+      case core::kBadFileName:
+        return ": the device does not take the text after its colon";
+      case core::kDeviceUnavailable:
+        return ": that device is not here (or there is no terminal)";
+      default:
+        break;
+    }
+  }
   switch (number) {
     case core::kBadFileNameOrNumber:
       return ": there is no name";
@@ -67,6 +78,29 @@ std::string WhyRefused(int number, int file_number) {
   }
 }
 
+const char* DeviceWords(int device_code) {
+  switch (device_code) {
+    case textio::kKeyboard:
+      return "KYBD:, the keys of the terminal";
+    case textio::kScreen:
+      return "SCRN:, the screen";
+    case textio::kConsoleDevice:
+      return "CONS:, the terminal";
+    case textio::kCom1:
+      return "COM1:, the first serial port";
+    case textio::kCom2:
+      return "COM2:, the second serial port";
+    case textio::kLpt1:
+      return "LPT1:, the first printer";
+    case textio::kLpt2:
+      return "LPT2:, the second printer";
+    case textio::kLpt3:
+      return "LPT3:, the third printer";
+    default:
+      return "PIPE:";
+  }
+}
+
 std::string WhatItIs(const DryRun& run, int n) {
   const NameOnHost& name = run.name[n];
   const TracedFailure* refused =
@@ -77,11 +111,11 @@ std::string WhatItIs(const DryRun& run, int n) {
     std::string text =
         "refused: " + std::to_string(refused->number) + " " + refused->message;
     if (!host.empty()) text += " (" + Printable(host) + ")";
-    return text + WhyRefused(refused->number, n);
+    return text + WhyRefused(refused->number, n, name.device_code != 0);
   }
   if (name.device_code != 0) {
-    return "device " + Printable(name.given) + " (" + Printable(host) +
-           "): not opened in a dry run";
+    return "device " + std::string(DeviceWords(name.device_code)) + " (" +
+           Printable(host) + "): not opened in a dry run";
   }
   switch (name.entry.kind) {
     case EntryKind::kFile:

@@ -222,8 +222,8 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
       {"a device name with no controlling terminal",
        {{"in.txt", kReport}},
        {"kybd:", "out.txt"},
-       {"name 1: \"KYBD:\": refused: 68 Device unavailable (/dev/tty): there "
-        "is no such drive or device here"},
+       {"name 1: \"KYBD:\": refused: 68 Device unavailable (/dev/tty): that "
+        "device is not here (or there is no terminal)"},
        1},
   };
   for (const DryCase& c : cases) {
