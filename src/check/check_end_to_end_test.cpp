@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -324,6 +325,17 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   EXPECT_EQ(folder.ListingWithTimes(), before);
 }
 
+// The lines of `text` that begin with `prefix`, less the prefix.
+std::vector<std::string> LinesAfter(const std::string& text,
+                                    const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
+}
+
 struct RunCase {
   std::string name;
   Files before;
@@ -416,6 +428,9 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
     Populate(plain, c.before);
     Populate(checked, c.before);
     const Ran expected = RunIn(plain.path(), DrovalinBinary(), c.args);
+    // The dry run first, in the same folder: it foresees the run's failures
+    // and its console bytes.
+    const Ran dry = RunIn(checked.path(), CheckBinary(), c.args);
     std::vector<std::string> args{"--run"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Ran ran = RunIn(checked.path(), CheckBinary(), args);
@@ -427,10 +442,37 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
       EXPECT_EQ(ran.err, Expand(c.trace, checked));
     }
     EXPECT_EQ(ran.status, ran.err.empty() ? 0 : 1) << ran.err;
-    std::istringstream lines(ran.err);
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_EQ(line.rfind("drovalin-check: ", 0), 0u) << line;
+    EXPECT_EQ(LinesAfter(dry.out, "failure: "),
+              LinesAfter(ran.err, "drovalin-check: "));
+    EXPECT_EQ(LinesAfter(ran.err, "drovalin-check: ").size(),
+              static_cast<std::size_t>(
+                  std::count(ran.err.begin(), ran.err.end(), '\n')));
+    // What the run wrote to a disk file, against what the dry run said.
+    std::vector<std::string> written;
+    for (const auto& [entry, bytes] : plain.Listing()) {
+      const auto was = c.before.find(entry);
+      if (entry.back() == '/') continue;
+      if (was == c.before.end() || was->second != bytes) {
+        written.push_back(std::to_string(bytes.size()) + " byte");
+      }
     }
+    const std::vector<std::string> output =
+        LinesAfter(dry.out, "outcome: output file: ");
+    if (!output.empty() &&
+        output[0].find("(" + checked.path() + "/") != std::string::npos) {
+      ASSERT_EQ(written.size(), 1u) << output[0];
+      EXPECT_NE(output[0].find(", " + written[0]), std::string::npos)
+          << output[0];
+    } else {
+      EXPECT_TRUE(written.empty()) << dry.out;
+    }
+    const std::vector<std::string> console =
+        LinesAfter(dry.out, "outcome: console: ");
+    ASSERT_EQ(console.size(), 1u) << dry.out;
+    EXPECT_NE(
+        console[0].find(", " + std::to_string(expected.out.size()) + " byte"),
+        std::string::npos)
+        << console[0];
   }
 }
 
