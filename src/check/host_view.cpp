@@ -104,6 +104,18 @@ Condition HostView::CreateRefusal(const HostEntry& entry) const {
   return AccessRefusal(folder, W_OK | X_OK);
 }
 
+Condition HostView::Identify(const std::string& host_path,
+                             platform::FileIdentity* identity) const {
+  struct stat st;
+  if (host_path.empty() || ::stat(host_path.c_str(), &st) != 0) {
+    return Condition::kUnknownReason;
+  }
+  identity->device = static_cast<std::uint64_t>(st.st_dev);
+  identity->inode = static_cast<std::uint64_t>(st.st_ino);
+  identity->character_device = S_ISCHR(st.st_mode);
+  return Condition::kOk;
+}
+
 Condition HostView::LookDevice(platform::DeviceUnit unit,
                                std::string* node) const {
   *node = platform::posix::DeviceUnitNode(unit);

@@ -44,6 +44,9 @@ class HostView {
   platform::Condition WriteRefusal(const HostEntry& entry) const;
   // Whether creating the missing entry would be refused, and why.
   platform::Condition CreateRefusal(const HostEntry& entry) const;
+  // Which host file an existing path is.
+  platform::Condition Identify(const std::string& host_path,
+                               platform::FileIdentity* identity) const;
   // The node behind a device unit, or kUnknownUnit when it is not there.
   platform::Condition LookDevice(platform::DeviceUnit unit,
                                  std::string* node) const;

@@ -1,7 +1,5 @@
 #include "check/overlay_platform.h"
 
-#include <sys/stat.h>
-
 namespace check {
 
 using platform::Access;
@@ -141,14 +139,7 @@ Condition OverlayPlatform::IdentifyHandle(Handle handle,
                                           platform::FileIdentity* identity) {
   const Stand* stand = Find(handle);
   if (stand == nullptr) return host_.IdentifyHandle(handle, identity);
-  struct stat st;
-  if (stand->host_path.empty() || ::stat(stand->host_path.c_str(), &st) != 0) {
-    return Condition::kUnknownReason;
-  }
-  identity->device = st.st_dev;
-  identity->inode = st.st_ino;
-  identity->character_device = S_ISCHR(st.st_mode);
-  return Condition::kOk;
+  return view_.Identify(stand->host_path, identity);
 }
 
 Condition OverlayPlatform::OpenDevice(platform::DeviceUnit unit, Access access,
