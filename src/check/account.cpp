@@ -33,10 +33,10 @@ class Writer {
 void CommandLines(Writer& w, const CommandNames& c) {
   w.Line("command tail", Quoted(c.text));
   if (!c.cut) return;
-  std::string text = "cut at 126 bytes; lost: " + Quoted(c.lost);
-  if (c.cut_name != 0) {
-    text += "; name " + std::to_string(c.cut_name) + " is only the start of " +
-            Quoted(c.cut_word);
+  std::string text = "cut at 126 bytes: the tail ends before " +
+                     Quoted(c.lost) + ", which did not fit";
+  if (c.missing_name != 0) {
+    text += "; so name " + std::to_string(c.missing_name) + " is missing";
   }
   w.Line("command tail", text);
 }

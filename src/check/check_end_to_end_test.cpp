@@ -169,15 +169,14 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "({HOST}/out.txt)",
         "result: no failure would be trapped"},
        0},
-      {"a name cut by the 126-byte tail",
+      {"a name that does not fit in the 126-byte tail",
        {{"in.txt", kReport}},
        {LongInputName(), "output.txt"},
-       {"command tail: cut at 126 bytes; lost: \"put.txt\"; name 2 is only "
-        "the start of \"output.txt\"",
-        "name 2: \"OUT\" = {DOS}\\OUT: new file {HOST}/out: it would be "
-        "created",
-        "result: no failure would be trapped"},
-       0},
+       {"command tail: cut at 126 bytes: the tail ends before "
+        "\"output.txt\", which did not fit; so name 2 is missing",
+        "name 2: none: refused: 52 Bad file name or number: there is no name",
+        "outcome: output file: not opened, nothing is written"},
+       1},
       {"a line longer than a string",
        {{"in.txt", "ABCDEF\r\n" + std::string(40000, 'L') + "\r\nEND\r\n"}},
        {"in.txt", "out.txt"},

@@ -2,14 +2,11 @@
 
 #include "core/error_trap.h"
 #include "driver/split_command_tail.h"
+#include "platform/posix/host_command_tail.h"
 
 namespace check {
 
 namespace {
-
-constexpr std::size_t kTailLimit = 126;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The command text as the splitter receives it: leading spaces skipped, up
 // to the CR or a zero byte, a to z in upper case.
@@ -24,20 +21,20 @@ std::string CommandText(const std::string& tail) {
   return text;
 }
 
-// The tail as the host hands it over, less its CR.
-std::string RawTail(const std::string& tail) {
-  const std::size_t end = tail.find('\r');
-  return end == std::string::npos ? tail : tail.substr(0, end);
-}
-
-int WordsIn(const std::string& text) {
-  int words = 0;
-  bool in_word = false;
-  for (const char c : text) {
-    if (!IsBlank(c) && !in_word) ++words;
-    in_word = !IsBlank(c);
+// How many of the words the tail holds: the host keeps the first ones that
+// fit whole, so the fewest words whose tail is this one. A tail no words
+// make holds them all.
+std::size_t WordsKept(const std::string& tail,
+                      const std::vector<std::string>& words) {
+  std::vector<const char*> argv{"drovalin"};
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  for (std::size_t kept = 0; kept < words.size(); ++kept) {
+    if (platform::posix::JoinCommandTail(static_cast<int>(kept + 1),
+                                         argv.data()) == tail) {
+      return kept;
+    }
   }
-  return words;
+  return words.size();
 }
 
 }  // namespace
@@ -49,8 +46,8 @@ CommandNames ReadCommandNames(platform::Platform& platform,
     if (i > 0) names.given += ' ';
     names.given += words[i];
   }
-  const std::string raw = RawTail(platform.CommandTail());
-  names.text = CommandText(raw);
+  const std::string tail = platform.CommandTail();
+  names.text = CommandText(tail);
 
   // The program's own splitter, under a trap of its own.
   core::ErrorTrap trap([] {});
@@ -63,20 +60,19 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   names.name[1] = found[1];
   names.name[2] = found[2];
 
-  names.cut = names.given.size() > kTailLimit;
-  if (names.cut && names.given.compare(0, raw.size(), raw) == 0) {
-    names.lost = names.given.substr(raw.size());
-    // The last word of the tail lost its end when the cut came inside it.
-    const bool inside = !raw.empty() && !IsBlank(raw.back()) &&
-                        !names.lost.empty() && !IsBlank(names.lost.front());
-    const int last = WordsIn(raw);
-    if (inside && last <= 2) {
-      names.cut_name = last;
-      std::size_t start = raw.size();
-      while (start > 0 && !IsBlank(names.given[start - 1])) --start;
-      std::size_t end = raw.size();
-      while (end < names.given.size() && !IsBlank(names.given[end])) ++end;
-      names.cut_word = names.given.substr(start, end - start);
+  const std::size_t kept = WordsKept(tail, words);
+  names.cut = kept < words.size();
+  for (std::size_t i = kept; i < words.size(); ++i) {
+    if (i > kept) names.lost += ' ';
+    names.lost += words[i];
+  }
+  // A word that did not fit, where a name was still to come.
+  if (names.cut && names.count < 2) {
+    for (std::size_t i = kept; i < words.size(); ++i) {
+      if (words[i].find_first_not_of(" \t") != std::string::npos) {
+        names.missing_name = names.count + 1;
+        break;
+      }
     }
   }
   return names;

@@ -1,5 +1,6 @@
 // The two names the filter takes from its command tail, as it sees them,
-// and whether the host's 126-byte tail cut the words the user gave.
+// and whether the words the user gave passed the host's 126 bytes, so that
+// the tail ends before the first one that does not fit.
 #ifndef DROVALIN_CHECK_COMMAND_NAMES_H_
 #define DROVALIN_CHECK_COMMAND_NAMES_H_
 
@@ -13,12 +14,11 @@ namespace check {
 struct CommandNames {
   std::string text;      // the command text: blanks skipped, upper case
   std::string given;     // the words as the user gave them, joined
-  bool cut = false;      // the words did not fit in the tail
-  std::string lost;      // what the cut took away, as given
+  bool cut = false;      // some words did not fit in the tail
+  std::string lost;      // the words that did not fit, as given, joined
   int count = 0;         // names found: 0, 1 or 2
   std::string name[3];   // name[1] and name[2]
-  int cut_name = 0;      // the name that lost its end in the cut, 0 for none
-  std::string cut_word;  // that name's word as given
+  int missing_name = 0;  // the name the cut took away, 0 for none
 };
 
 // `words` are the words as given (the program's arguments); the tail comes

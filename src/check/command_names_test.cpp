@@ -6,79 +6,77 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/posix/host_command_tail.h"
 
 namespace check {
 namespace {
 
-constexpr std::size_t kTail = 126;
-
-// The words as the host hands them over: joined by spaces, cut at the
-// tail's limit.
+// The words as the host hands them over.
 CommandNames NamesOf(const std::vector<std::string>& words) {
-  std::string joined;
-  for (const std::string& w : words) {
-    if (!joined.empty()) joined += ' ';
-    joined += w;
-  }
+  std::vector<const char*> argv{"drovalin"};
+  for (const std::string& w : words) argv.push_back(w.c_str());
   platform::fake::FakePlatform fake;
-  fake.SetCommandTail(joined.substr(0, kTail));
+  const std::string tail = platform::posix::JoinCommandTail(
+      static_cast<int>(argv.size()), argv.data());
+  fake.SetCommandTail(tail.substr(0, tail.size() - 1));  // less its CR
   return ReadCommandNames(fake, words);
 }
 
-TEST(CommandNamesTest, NamesAndWhatTheTailCut) {
-  const std::string first(kTail - 4, 'a');  // leaves room for " bc"
+TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
+  const std::string first(platform::posix::kMaxCommandTail - 4, 'a');
   struct Case {
     std::string name;
     std::vector<std::string> words;
     std::string text;
     int count;
     std::string name2;
-    bool cut;
-    std::string lost;
-    int cut_name;
+    std::string lost;  // and cut when not empty
+    int missing_name;
   };
   const std::vector<Case> cases = {
-      {"no words", {}, "", 0, "", false, "", 0},
-      {"blanks only", {" ", "\t"}, "\t", 0, "", false, "", 0},
+      {"no words", {}, "", 0, "", "", 0},
+      {"blanks only", {" ", "\t"}, "\t", 0, "", "", 0},
       {"two names, upper case",
        {"in.txt", "out.txt"},
        "IN.TXT OUT.TXT",
        2,
        "OUT.TXT",
-       false,
        "",
        0},
-      {"a word holding both names",
-       {" in.txt\tout.txt "},
-       "IN.TXT\tOUT.TXT ",
-       2,
-       "OUT.TXT",
-       false,
-       "",
-       0},
-      {"the tail ends inside name 2",
-       {first, "bcdef"},
+      {"the second name fits exactly",
+       {first, "bcd"},
        std::string(first.size(), 'A') + " BCD",
        2,
        "BCD",
-       true,
-       "ef",
-       2},
-      {"the tail ends between the names",
-       {first + "xyz", "out"},
-       std::string(first.size(), 'A') + "XYZ ",
+       "",
+       0},
+      {"the second name does not fit",
+       {first, "bcde"},
+       std::string(first.size(), 'A'),
        1,
        "",
-       true,
-       "out",
-       0},
-      {"the tail ends inside a third word",
-       {"in", "out", std::string(kTail, 'x')},
-       "IN OUT " + std::string(kTail - 7, 'X'),
+       "bcde",
+       2},
+      {"nothing after the first fits",
+       {first + "xyz", "out", "more"},
+       std::string(first.size(), 'A') + "XYZ",
+       1,
+       "",
+       "out more",
+       2},
+      {"a third word that does not fit takes no name",
+       {"in", "out", std::string(130, 'x')},
+       "IN OUT",
        2,
        "OUT",
-       true,
-       "xxxxxxx",
+       std::string(130, 'x'),
+       0},
+      {"blank words that do not fit take no name",
+       {first, "    "},
+       std::string(first.size(), 'A'),
+       1,
+       "",
+       "    ",
        0},
   };
   for (const Case& c : cases) {
@@ -87,9 +85,9 @@ TEST(CommandNamesTest, NamesAndWhatTheTailCut) {
     EXPECT_EQ(n.text, c.text);
     EXPECT_EQ(n.count, c.count);
     EXPECT_EQ(n.name[2], c.name2);
-    EXPECT_EQ(n.cut, c.cut);
+    EXPECT_EQ(n.cut, !c.lost.empty());
     EXPECT_EQ(n.lost, c.lost);
-    EXPECT_EQ(n.cut_name, c.cut_name);
+    EXPECT_EQ(n.missing_name, c.missing_name);
   }
 }
 
