@@ -1,15 +1,19 @@
 #include "check/account.h"
 
 #include "core/runtime_error.h"
+#include "driver/program.h"
 #include "textio/device_table.h"
 
 namespace check {
 
 namespace {
 
-constexpr int kMainSequence = 1;
+// The main sequence's statements that open files 1 and 2, and its first
+// pass.
 constexpr int kOpenStatement[3] = {0, 7, 8};
 constexpr int kFirstPass = 9;
+
+int MainSequence() { return driver::kMainSequence.number; }
 
 std::string Quoted(const std::string& text) {
   return "\"" + Printable(text) + "\"";
@@ -104,7 +108,7 @@ const char* DeviceWords(int device_code) {
 std::string WhatItIs(const DryRun& run, int n) {
   const NameOnHost& name = run.name[n];
   const TracedFailure* refused =
-      run.trace->At(kMainSequence, kOpenStatement[n]);
+      run.trace->At(MainSequence(), kOpenStatement[n]);
   const std::string& host =
       name.device_code != 0 ? name.device_node : name.entry.host_path;
   if (refused != nullptr) {
@@ -169,7 +173,7 @@ void InputLines(Writer& w, const DryRun& run) {
   if (name.device_code != 0 || name.entry.kind == EntryKind::kCharacterDevice ||
       name.entry.kind == EntryKind::kOther ||
       (run.input && run.input->device)) {
-    if (run.trace->At(kMainSequence, kOpenStatement[1]) == nullptr) {
+    if (run.trace->At(MainSequence(), kOpenStatement[1]) == nullptr) {
       w.Line("input",
              "not a disk file: what it would deliver cannot be foreseen; the "
              "dry run reads nothing from it");
@@ -226,7 +230,7 @@ std::uint64_t HeadingShown(const DryRun& run) {
     return 0;
   }
   for (const TracedFailure& f : run.trace->failures()) {
-    if (f.procedure == kMainSequence && f.statement < kFirstPass) return 0;
+    if (f.procedure == MainSequence() && f.statement < kFirstPass) return 0;
   }
   const InputFacts& in = *run.input;
   if (in.long_line != 0 && in.long_line <= in.heading_lines) {

@@ -1,14 +1,12 @@
 #include "check/trace.h"
 
 #include "core/where.h"
+#include "driver/program.h"
+#include "filter/report_filter.h"
 
 namespace check {
 
 namespace {
-
-constexpr int kMainSequence = 1;
-constexpr int kHeaderPass = 3;
-constexpr int kBodyPass = 4;
 
 int ProcedureNumber(const core::Where& where) {
   return where.procedure == nullptr ? 0 : where.procedure->number;
@@ -26,12 +24,15 @@ int FileNumberOf(int procedure, int statement) {
     int statement;
     int file_number;
   };
-  static constexpr Row kRows[] = {
-      {kMainSequence, 7, 1},  {kMainSequence, 8, 2}, {kMainSequence, 11, 1},
-      {kMainSequence, 12, 2}, {kHeaderPass, 1, 1},   {kHeaderPass, 2, 1},
-      {kBodyPass, 1, 1},      {kBodyPass, 4, 2},     {kBodyPass, 5, 1},
+  const int main_sequence = driver::kMainSequence.number;
+  const int header_pass = filter::kHeaderPass.number;
+  const int body_pass = filter::kBodyPass.number;
+  const Row rows[] = {
+      {main_sequence, 7, 1},  {main_sequence, 8, 2}, {main_sequence, 11, 1},
+      {main_sequence, 12, 2}, {header_pass, 1, 1},   {header_pass, 2, 1},
+      {body_pass, 1, 1},      {body_pass, 4, 2},     {body_pass, 5, 1},
   };
-  for (const Row& row : kRows) {
+  for (const Row& row : rows) {
     if (row.procedure == procedure && row.statement == statement) {
       return row.file_number;
     }
