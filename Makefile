@@ -3,58 +3,87 @@ BUILD       := build
 ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
+DEB_BUILD   := build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# `make install PREFIX=... DESTDIR=...`
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+# The package build leaves the tests to `make test`; `make deb DEB_NOCHECK=`
+# runs them in it too.
+DEB_NOCHECK ?= nocheck
 
-BUILD_PACKAGES := cmake ninja-build g++ make
-TEST_PACKAGES  := googletest libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev ncurses-base
-# The fuzz targets: clang and its runtime libraries (libFuzzer, sanitizers).
-FUZZ_PACKAGES  := clang libclang-rt-dev
-# Only for `make bench`: the tools it measures against, and its own.
-BENCH_PACKAGES := mawk gawk time python3 strace libbenchmark-dev
-
-.PHONY: all demo test bench fuzz build packages test-packages bench-packages \
-        fuzz-packages fuzz-build clean
+# The Debian packages are listed once, in debian/control's Build-Depends;
+# the package steps install what a target needs from there.
+.PHONY: all build demo install test checks format-check layers man-check \
+        version-check deb bench fuzz fuzz-build test-packages bench-packages \
+        fuzz-packages deb-packages clean
 
 all: build
 
-packages:
-	@scripts/ensure-packages $(BUILD_PACKAGES)
+# The programs need a C++ compiler, CMake and Ninja, and nothing else: no
+# package step, so this works on any Linux.
+build:
+	@scripts/check-tools
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# Runs the filter on the bundled sample report: the input and the output
+# file with their line ends shown, the console between them, and what was
+# kept, trimmed and dropped.
+demo: build
+	@scripts/demo $(BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-packages:
-	@scripts/ensure-packages $(BUILD_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES)
+	@scripts/ensure-packages pkg.drovalin.checks
 
 fuzz-packages:
-	@scripts/ensure-packages $(BUILD_PACKAGES) $(FUZZ_PACKAGES)
+	@scripts/ensure-packages pkg.drovalin.fuzz
 
 bench-packages:
-	@scripts/ensure-packages $(BUILD_PACKAGES) $(BENCH_PACKAGES)
+	@scripts/ensure-packages pkg.drovalin.bench
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
+deb-packages:
+	@scripts/ensure-packages $(DEB_NOCHECK)
 
-build: packages $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target drovalin
+format-check:
+	scripts/format-check
 
-# Runs the filter on the bundled sample report: the heading and the trimmed
-# body lines on the console, the body in build/report.out.
-demo: build
-	@rm -f $(BUILD)/report.out
-	./$(BUILD)/drovalin examples/report.txt $(BUILD)/report.out
-	@echo "--- $(BUILD)/report.out:"
-	@cat $(BUILD)/report.out
+# No include cycle between the folders of src/.
+layers:
+	scripts/check-layers
 
-# Every test, once in the normal build and once under the sanitizers; the
-# normal build also compiles the micro-benchmarks, so that `make bench` keeps
-# building. Then each fuzz target replays its seeds and runs a few seconds.
-test: test-packages
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DDROVALIN_BENCHMARKS=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DBUILD_TESTING=ON -DDROVALIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+man-check:
+	scripts/check-man
+
+version-check:
+	scripts/check-version
+
+checks: format-check layers man-check version-check
+
+# The checks, then every test, once in the normal build and once under the
+# sanitizers (the normal build also compiles the micro-benchmarks, so that
+# `make bench` keeps building), then each fuzz target replays its seeds and
+# runs a few seconds, then the Debian package: it must build, be
+# lintian-clean, and run the sample report from a scratch root.
+test: test-packages checks
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-build
 	cd $(FUZZ_BUILD)/fuzz && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) deb
+	scripts/check-package $(DEB_BUILD)
+
+# drovalin_<version>_<arch>.deb in build-deb/.
+deb: deb-packages
+	DEB_BUILD_OPTIONS="$(DEB_NOCHECK) parallel=$(JOBS)" \
+	  DEB_BUILD_PROFILES="$(DEB_NOCHECK)" scripts/build-deb $(DEB_BUILD)
 
 # The fuzz targets (clang's libFuzzer, AddressSanitizer and UBSan), all at
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.
@@ -73,11 +102,11 @@ fuzz: fuzz-packages fuzz-build
 # options on, e.g. BENCH_ARGS="--skip-1g --runs 3".
 BENCH_ARGS ?=
 bench: bench-packages
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DBUILD_TESTING=OFF -DDROVALIN_BENCHMARKS=ON
+	cmake --preset bench
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/drovalin_microbench --benchmark_min_time=0.2
 	python3 bench/run_bench.py --drovalin $(BENCH_BUILD)/drovalin \
 	  --floor $(BENCH_BUILD)/bench/drovalin_floor --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
