@@ -1,13 +1,12 @@
 // drovalin infile outfile: shows the report's heading on the console and
 // writes its body, each line less its last three characters, to outfile.
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "driver/program.h"
 #include "drovalin_version.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/working_directory.h"
 
 namespace {
 
@@ -25,32 +24,6 @@ constexpr char kHelp[] =
     "\n"
     "See drovalin(1).\n";
 
-bool SameAsciiLetters(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-// Whether the program would open an entry of the working directory under
-// `word`: names match entries without regard to ASCII case. A folder that
-// cannot be listed may still hold one, so the word stays a file name.
-bool WorkingDirectoryHolds(const char* word) {
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return true;
-  bool found = false;
-  while (const dirent* entry = readdir(dir)) {
-    if (SameAsciiLetters(entry->d_name, word)) {
-      found = true;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
 // `--help` or `--version` as the only word, when no file has that name;
 // every other command line is file names, as it was on DOS.
 bool AnsweredOption(int argc, char** argv) {
@@ -63,7 +36,7 @@ bool AnsweredOption(int argc, char** argv) {
   } else {
     return false;
   }
-  if (WorkingDirectoryHolds(argv[1])) return false;
+  if (platform::posix::WorkingDirectoryHolds(argv[1])) return false;
   std::fputs(text, stdout);
   return true;
 }
