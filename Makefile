@@ -20,10 +20,20 @@ DEB_NOCHECK ?= nocheck
 
 all: build
 
+# A folder a plain `cmake -S . -B build` configured for another generator
+# cannot take the Ninja presets: it is started afresh.
+define ninja-dir
+	@if [ -f $(1)/CMakeCache.txt ] && \
+	  ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+	  echo "$(1)/ was configured for another generator: starting it afresh"; \
+	  rm -rf $(1); fi
+endef
+
 # The programs need a C++ compiler, CMake and Ninja, and nothing else: no
 # package step, so this works on any Linux.
 build:
 	@scripts/check-tools
+	$(call ninja-dir,$(BUILD))
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 
@@ -34,6 +44,15 @@ demo: build
 	@scripts/demo $(BUILD)
 
 install: build
+
+# A folder a plain `cmake -S . -B build` configured for another generator
+# cannot take the Ninja presets: it is started afresh.
+define ninja-dir
+	@if [ -f $(1)/CMakeCache.txt ] && \
+	  ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+	  echo "$(1)/ was configured for another generator: starting it afresh"; \
+	  rm -rf $(1); fi
+endef
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-packages:
@@ -69,6 +88,7 @@ checks: format-check layers man-check version-check
 # runs a few seconds, then the Debian package: it must build, be
 # lintian-clean, and run the sample report from a scratch root.
 test: test-packages checks
+	$(call ninja-dir,$(BUILD))
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
