@@ -87,7 +87,8 @@ checks: format-check layers man-check version-check
 # `make bench` keeps building), then each fuzz target replays its seeds and
 # runs a few seconds, then the Debian package: it must build, be
 # lintian-clean, and run the sample report from a scratch root.
-test: test-packages checks
+test: test-packages
+	@$(MAKE) --no-print-directory checks
 	$(call ninja-dir,$(BUILD))
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
