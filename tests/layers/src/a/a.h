@@ -1,0 +1,2 @@
+// a -> b: the first include of the loop a -> b -> c -> a.
+#include "b/b.h"

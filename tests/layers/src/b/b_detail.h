@@ -1,0 +1,2 @@
+// Included from its own folder without a folder name.
+#include "b.h"

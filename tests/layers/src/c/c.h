@@ -1,0 +1,2 @@
+// c -> a closes the loop.
+#include "a/a.h"
