@@ -549,7 +549,13 @@ TEST(CheckEndToEndTest, OwnOptions) {
        2,
        "",
        "drovalin-check: unknown option --bogus"},
-      {{"--", "--help"}, 1, "drovalin-check: dry run of: drovalin --help", ""},
+      {{"--", "--help"},
+       0,
+       "drovalin-check: dry run of: drovalin --help (nothing is changed)\n"
+       "outcome: drovalin prints its help text and ends; it opens no file\n",
+       ""},
+      {{"--run", "--", "--help"}, 0, "Usage: drovalin infile outfile", ""},
+      {{"--run", "--", "--version"}, 0, "drovalin 1.", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -17,6 +17,7 @@
 #include "check/overlay_platform.h"
 #include "check/trace.h"
 #include "driver/program.h"
+#include "platform/posix/help_option.h"
 #include "platform/posix/posix_platform.h"
 
 namespace check {
@@ -59,8 +60,19 @@ std::vector<const char*> DrovalinArgv(const std::vector<std::string>& words) {
   return argv;
 }
 
+// drovalin's answer to `--help` or `--version` as its one word, if it
+// answers instead of running.
+const char* AnswerOf(const std::vector<const char*>& argv) {
+  return platform::posix::AnswerToOption(static_cast<int>(argv.size() - 1),
+                                         argv.data());
+}
+
 int Run(const std::vector<std::string>& words) {
   const std::vector<const char*> argv = DrovalinArgv(words);
+  if (const char* text = AnswerOf(argv)) {
+    std::fputs(text, stdout);
+    return kNoFailure;
+  }
   platform::posix::PosixPlatform host(static_cast<int>(argv.size() - 1),
                                       argv.data());
   const HostView view;
@@ -83,6 +95,14 @@ int Run(const std::vector<std::string>& words) {
 
 int DryRunOf(const std::vector<std::string>& words) {
   const std::vector<const char*> argv = DrovalinArgv(words);
+  if (AnswerOf(argv) != nullptr) {
+    std::printf(
+        "drovalin-check: dry run of: drovalin %s (nothing is changed)\n"
+        "outcome: drovalin prints its %s and ends; it opens no file\n"
+        "result: no failure would be trapped\n",
+        words[0].c_str(), words[0] == "--help" ? "help text" : "version");
+    return kNoFailure;
+  }
   platform::posix::PosixPlatform host(static_cast<int>(argv.size() - 1),
                                       argv.data());
   const HostView view;

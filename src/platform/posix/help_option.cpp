@@ -1,0 +1,42 @@
+#include "platform/posix/help_option.h"
+
+#include <cstring>
+
+#include "drovalin_version.h"
+#include "platform/posix/working_directory.h"
+
+namespace platform::posix {
+
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: drovalin infile outfile\n"
+    "\n"
+    "Shows the heading of the report in infile, its leading lines that\n"
+    "begin with a space, on the console; then writes every later line,\n"
+    "less its last three characters, to outfile and to the console. The\n"
+    "last line is read but not written. The names are DOS names. Nothing\n"
+    "stops the program or changes its exit status, which is always 0.\n"
+    "\n"
+    "drovalin-check infile outfile   says what a run would do, and why.\n"
+    "drovalin --version              prints the version.\n"
+    "\n"
+    "See drovalin(1).\n";
+
+constexpr char kVersion[] = "drovalin " DROVALIN_VERSION "\n";
+
+}  // namespace
+
+const char* AnswerToOption(int argc, const char* const* argv) {
+  if (argc != 2) return nullptr;
+  const char* text = nullptr;
+  if (std::strcmp(argv[1], "--help") == 0) {
+    text = kHelp;
+  } else if (std::strcmp(argv[1], "--version") == 0) {
+    text = kVersion;
+  }
+  if (text == nullptr || WorkingDirectoryHolds(argv[1])) return nullptr;
+  return text;
+}
+
+}  // namespace platform::posix
