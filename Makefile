@@ -15,7 +15,7 @@ DEB_NOCHECK ?= nocheck
 # The Debian packages are listed once, in debian/control's Build-Depends;
 # the package steps install what a target needs from there.
 .PHONY: all build demo install test checks format-check layers man-check \
-        version-check deb bench fuzz fuzz-build test-packages bench-packages \
+        version-check install-check deb bench fuzz fuzz-build test-packages bench-packages \
         fuzz-packages deb-packages clean
 
 all: build
@@ -44,15 +44,6 @@ demo: build
 	@scripts/demo $(BUILD)
 
 install: build
-
-# A folder a plain `cmake -S . -B build` configured for another generator
-# cannot take the Ninja presets: it is started afresh.
-define ninja-dir
-	@if [ -f $(1)/CMakeCache.txt ] && \
-	  ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
-	  echo "$(1)/ was configured for another generator: starting it afresh"; \
-	  rm -rf $(1); fi
-endef
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test-packages:
@@ -82,6 +73,14 @@ version-check:
 
 checks: format-check layers man-check version-check
 
+# `make install` itself, into a scratch DESTDIR, and the installed tree run.
+install-check:
+	@stage=$$(mktemp -d); \
+	$(MAKE) --no-print-directory install DESTDIR="$$stage" \
+	  PREFIX=/usr/local >/dev/null && \
+	  scripts/check-installed "$$stage" /usr/local; \
+	rc=$$?; rm -rf "$$stage"; exit $$rc
+
 # The checks, then every test, once in the normal build and once under the
 # sanitizers (the normal build also compiles the micro-benchmarks, so that
 # `make bench` keeps building), then each fuzz target replays its seeds and
@@ -93,6 +92,7 @@ test: test-packages
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+	@$(MAKE) --no-print-directory install-check
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
