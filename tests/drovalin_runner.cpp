@@ -39,6 +39,16 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
+void TempDir::Fill(const std::map<std::string, std::string>& entries) const {
+  for (const auto& [name, bytes] : entries) {
+    if (name.back() == '/') {
+      fs::create_directories(fs::path(path_) / name);
+    } else {
+      Write(name, bytes);
+    }
+  }
+}
+
 std::string TempDir::Read(const std::string& name) const {
   std::ifstream in(fs::path(path_) / name, std::ios::binary);
   std::ostringstream s;

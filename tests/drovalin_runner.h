@@ -19,6 +19,9 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const;
+  // Writes every entry of a listing like Files(): a name ending in '/' is a
+  // folder.
+  void Fill(const std::map<std::string, std::string>& entries) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   // Every entry below the folder, as relative paths, folders ending in '/'.

@@ -101,13 +101,7 @@ TEST(EndToEndTest, Runs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const auto& [name, bytes] : c.before) {
-      if (name.back() == '/') {
-        ::mkdir((dir.path() + "/" + name).c_str(), 0755);
-      } else {
-        dir.Write(name, bytes);
-      }
-    }
+    dir.Fill(c.before);
     const RunResult r = RunDrovalin(dir.path(), c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);

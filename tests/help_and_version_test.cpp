@@ -57,13 +57,7 @@ TEST(HelpAndVersionTest, OnlyTheOneWordWithNoSuchFileAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    for (const auto& [name, bytes] : c.before) {
-      if (name.back() == '/') {
-        ::mkdir((dir.path() + "/" + name).c_str(), 0755);
-      } else {
-        dir.Write(name, bytes);
-      }
-    }
+    dir.Fill(c.before);
     const RunResult r = RunDrovalin(dir.path(), c.args);
     EXPECT_EQ(r.status, 0);
     if (c.out.empty()) {
