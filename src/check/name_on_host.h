@@ -25,7 +25,7 @@ struct NameOnHost {
 NameOnHost LookUpName(platform::Platform& platform, const HostView& view,
                       const std::string& given);
 
-// How a trace line names it: "C:\WORK\OUT.TXT (/data/out.txt)",
+// How a trace line names it: "C:\DATA\OUT.TXT (/data/out.txt)",
 // "LPT1: (/dev/lp0)", the name as given when it has no full name, or
 // "file N (no name)".
 std::string Subject(const NameOnHost& name, int file_number);

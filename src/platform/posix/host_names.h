@@ -37,15 +37,15 @@ class HostNames {
  private:
   // A host folder and how a fully qualified name begins that reaches it.
   struct Anchor {
-    std::string dos_prefix;  // "C:\TMP\WORK\"
-    std::string host_path;   // "/tmp/Work"
+    std::string dos_prefix;  // "C:\HOME\ANN\WORK\"
+    std::string host_path;   // "/home/ann/Work"
   };
 
   Condition Walk(const std::string& full_name, bool for_new,
                  std::string* host_path) const;
 
   bool have_cwd_ = false;
-  std::string host_cwd_;         // "/tmp/Work"
+  std::string host_cwd_;         // "/home/ann/Work"
   std::vector<Anchor> anchors_;  // the working directory and its parents
 };
 
