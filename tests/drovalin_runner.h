@@ -9,6 +9,17 @@
 
 namespace e2e {
 
+// The report most end-to-end tables run: one heading line and three body
+// lines, and what a run of it gives.
+inline const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
+inline const std::string kShown = " H\r\nABC\r\nGHI\r\n";  // the console
+inline const std::string kBody = "ABC\r\nGHI\r\n";         // the output file
+// What a run shows when opening the output failed: the heading pass reads
+// " H" and leaves; too short to trim, it is shown whole by the body pass.
+inline const std::string kOutputRefused = " H\r\n";
+// What a run shows, and writes, when opening the input failed.
+inline const std::string kInputRefused = "\r\n";
+
 // A fresh folder, removed with everything in it when the object goes.
 class TempDir {
  public:

@@ -16,9 +16,6 @@ namespace {
 const std::string kUsage =
     "You forgot to specify the files to use\r\n"
     "The format is DROVALIN infile outfile\r\n";
-const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
-// What a run shows when opening the output failed: the heading pass reads
-// " H" and leaves; too short to trim, it is shown whole by the body pass.
 
 using Files = std::map<std::string, std::string>;
 

@@ -16,12 +16,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
-const std::string kShown = " H\r\nABC\r\nGHI\r\n";
-const std::string kBody = "ABC\r\nGHI\r\n";
-const std::string kOutputRefused = " H\r\n";
-// Shown, and written to an open output, when the input was refused.
-const std::string kInputRefused = "\r\n";
 const std::string kPrecious = "someone else's file\r\n";
 
 // Components a name can hold any number of without growing its full name.

@@ -28,14 +28,6 @@ namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;
 
-const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
-const std::string kShown = " H\r\nABC\r\nGHI\r\n";
-const std::string kBody = "ABC\r\nGHI\r\n";
-// What a run shows when opening the output failed.
-const std::string kOutputRefused = " H\r\n";
-// What a run shows, and writes, when opening the input failed.
-const std::string kInputRefused = "\r\n";
-
 struct Case {
   std::string name;
   std::vector<std::string> args;
