@@ -15,26 +15,8 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern =
-      (fs::temp_directory_path() / "drovalin-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Read-only files and folders must not keep the folder alive.
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
-                    ignored);
-  }
-  fs::remove_all(path_, ignored);
-}
-
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
-  const fs::path p = fs::path(path_) / name;
+  const fs::path p = fs::path(path()) / name;
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
 }
@@ -42,7 +24,7 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 void TempDir::Fill(const std::map<std::string, std::string>& entries) const {
   for (const auto& [name, bytes] : entries) {
     if (name.back() == '/') {
-      fs::create_directories(fs::path(path_) / name);
+      fs::create_directories(fs::path(path()) / name);
     } else {
       Write(name, bytes);
     }
@@ -50,20 +32,20 @@ void TempDir::Fill(const std::map<std::string, std::string>& entries) const {
 }
 
 std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::ifstream in(fs::path(path()) / name, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
 bool TempDir::Exists(const std::string& name) const {
-  return fs::exists(fs::symlink_status(fs::path(path_) / name));
+  return fs::exists(fs::symlink_status(fs::path(path()) / name));
 }
 
 std::map<std::string, std::string> TempDir::Files() const {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(path_)) {
-    const std::string rel = fs::relative(e.path(), path_).string();
+  for (const auto& e : fs::recursive_directory_iterator(path())) {
+    const std::string rel = fs::relative(e.path(), path()).string();
     if (e.is_directory()) {
       files[rel + "/"] = "";
     } else {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/scratch_folder.h"
+
 namespace e2e {
 
 // The report most end-to-end tables run: one heading line and three body
@@ -21,14 +23,10 @@ inline const std::string kOutputRefused = " H\r\n";
 inline const std::string kInputRefused = "\r\n";
 
 // A fresh folder, removed with everything in it when the object goes.
-class TempDir {
+class TempDir : public test_support::ScratchFolder {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : ScratchFolder("drovalin-e2e") {}
 
-  const std::string& path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const;
   // Writes every entry of a listing like Files(): a name ending in '/' is a
   // folder.
@@ -37,9 +35,6 @@ class TempDir {
   bool Exists(const std::string& name) const;
   // Every entry below the folder, as relative paths, folders ending in '/'.
   std::map<std::string, std::string> Files() const;
-
- private:
-  std::string path_;
 };
 
 struct RunResult {

@@ -82,27 +82,8 @@ int WaitFor(int pid) {
 
 }  // namespace
 
-Folder::Folder() {
-  std::string pattern =
-      (fs::temp_directory_path() / "drovalin-check-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-}
-
-Folder::~Folder() {
-  std::error_code ignored;
-  for (auto it = fs::recursive_directory_iterator(path_, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (!it->is_symlink()) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
-                      ignored);
-    }
-  }
-  fs::remove_all(path_, ignored);
-}
-
 void Folder::Add(const std::string& name, const std::string& bytes) const {
-  const fs::path p = fs::path(path_) / name;
+  const fs::path p = fs::path(path()) / name;
   if (!name.empty() && name.back() == '/') {
     fs::create_directories(p);
     return;
@@ -112,7 +93,7 @@ void Folder::Add(const std::string& name, const std::string& bytes) const {
 }
 
 std::string Folder::Read(const std::string& name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::ifstream in(fs::path(path()) / name, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -120,8 +101,8 @@ std::string Folder::Read(const std::string& name) const {
 
 std::map<std::string, std::string> Folder::Listing() const {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(path_)) {
-    const std::string rel = fs::relative(e.path(), path_).string();
+  for (const auto& e : fs::recursive_directory_iterator(path())) {
+    const std::string rel = fs::relative(e.path(), path()).string();
     if (e.is_directory()) {
       files[rel + "/"] = "";
     } else if (e.is_regular_file() && !e.is_symlink()) {
@@ -137,7 +118,7 @@ std::map<std::string, std::string> Folder::ListingWithTimes() const {
   std::map<std::string, std::string> files = Listing();
   for (auto& [rel, bytes] : files) {
     struct stat st;
-    if (::lstat((fs::path(path_) / rel).c_str(), &st) == 0) {
+    if (::lstat((fs::path(path()) / rel).c_str(), &st) == 0) {
       bytes += "@" + std::to_string(st.st_mtim.tv_sec) + "." +
                std::to_string(st.st_mtim.tv_nsec) + "/" +
                std::to_string(st.st_mode);

@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "test_support/scratch_folder.h"
+
 namespace check_test {
 
 // A fresh folder, removed with everything in it when the object goes.
-class Folder {
+class Folder : public test_support::ScratchFolder {
  public:
-  Folder();
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
+  Folder() : ScratchFolder("drovalin-check") {}
 
-  const std::string& path() const { return path_; }
   // "name/" makes a folder; a name with a '/' gets its folders.
   void Add(const std::string& name, const std::string& bytes = "") const;
   std::string Read(const std::string& name) const;
@@ -27,9 +25,6 @@ class Folder {
   std::map<std::string, std::string> Listing() const;
   // Listing plus each entry's modification time, to the nanosecond.
   std::map<std::string, std::string> ListingWithTimes() const;
-
- private:
-  std::string path_;
 };
 
 struct Ran {
