@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_scan.h"
 #include "memory_platform.h"
-#include "textio/byte_scan.h"
-#include "textio/console.h"
-#include "textio/console_stream.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/console/console_stream.h"
+#include "textio/files/text_files.h"
 
 namespace bench {
 namespace {
@@ -95,13 +95,13 @@ BENCHMARK(BM_ConsoleStreamLine);
 // The scan alone, over the lines of a 512-byte block.
 void BM_FindLineEnds(benchmark::State& state) {
   const std::string block = ReportLines(kInputBytes).substr(0, 512);
-  constexpr textio::ByteSet kStops{'\r', '\0', 0x1A};
+  constexpr core::ByteSet kStops{'\r', '\0', 0x1A};
   for (auto _ : state) {
     std::size_t from = 0;
     while (from < block.size()) {
-      from += textio::FindFirstOf(block.data() + from, block.size() - from,
-                                  kStops) +
-              1;
+      from +=
+          core::FindFirstOf(block.data() + from, block.size() - from, kStops) +
+          1;
     }
     benchmark::DoNotOptimize(from);
   }

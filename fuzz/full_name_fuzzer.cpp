@@ -9,7 +9,7 @@
 #include "core/runtime_error.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
-#include "textio/full_name.h"
+#include "textio/names/full_name.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/runtime_error.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
-#include "textio/console.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/files/text_files.h"
 
 namespace {
 

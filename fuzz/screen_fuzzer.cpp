@@ -10,8 +10,8 @@
 
 #include "fuzz_check.h"
 #include "platform/fake/fake_platform.h"
-#include "textio/console.h"
-#include "textio/screen.h"
+#include "textio/console/console.h"
+#include "textio/console/screen.h"
 
 // Four bytes set the display up: its width, its height, the start cursor's
 // row and column; the rest are console lines, each ended by a 00h 00h.

@@ -34,7 +34,7 @@
 #include "platform/platform.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/posix_platform.h"
-#include "textio/file_record.h"
+#include "textio/files/file_record.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/runtime_error.h"
 #include "driver/program.h"
-#include "textio/device_table.h"
+#include "textio/names/device_table.h"
 
 namespace check {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "textio/console.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/files/text_files.h"
 
 namespace check {
 namespace {

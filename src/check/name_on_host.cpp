@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/runtime_error.h"
-#include "textio/device_table.h"
-#include "textio/full_name.h"
+#include "textio/names/device_table.h"
+#include "textio/names/full_name.h"
 
 namespace check {
 

@@ -15,8 +15,8 @@
 #include "core/where.h"
 #include "driver/split_command_tail.h"
 #include "platform/platform.h"
-#include "textio/console.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/files/text_files.h"
 
 namespace driver {
 

@@ -4,8 +4,8 @@
 
 #include "driver/command_tail.h"
 #include "platform/fake/fake_platform.h"
-#include "textio/console.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/files/text_files.h"
 
 namespace driver {
 namespace {

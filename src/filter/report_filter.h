@@ -11,7 +11,7 @@
 
 #include "core/error_trap.h"
 #include "core/where.h"
-#include "textio/text_files.h"
+#include "textio/files/text_files.h"
 
 namespace filter {
 

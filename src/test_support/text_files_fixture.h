@@ -9,8 +9,8 @@
 
 #include "platform/fake/fake_platform.h"
 #include "test_support/error_of.h"
-#include "textio/console.h"
-#include "textio/text_files.h"
+#include "textio/console/console.h"
+#include "textio/files/text_files.h"
 
 namespace test_support {
 

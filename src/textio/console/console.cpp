@@ -1,0 +1,53 @@
+#include "textio/console/console.h"
+
+#include "textio/console/console_stream.h"
+#include "textio/console/screen.h"
+
+namespace textio {
+
+namespace {
+
+constexpr int kDefaultWidth = 80;
+
+bool IsConsole(const platform::DeviceInfo& info) {
+  return info.character_device && (info.console_input || info.console_output);
+}
+
+}  // namespace
+
+Console::Console(platform::Platform& platform) : platform_(platform) {}
+
+Console::~Console() = default;
+
+void Console::StartUp() {
+  stdin_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdIn));
+  stdout_console_ = IsConsole(platform_.GetDeviceInfo(platform::kStdOut));
+  platform::Display* display =
+      stdout_console_ ? platform_.GetDisplay() : nullptr;
+  if (display != nullptr) {
+    auto screen = std::make_unique<Screen>(*display);
+    screen->StartUp();
+    screen_ = screen.get();
+    sink_ = std::move(screen);
+  } else {
+    sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+  }
+}
+
+// A destination that others had meanwhile catches up; then the width check:
+// a line that does not fit in the rest of the row starts on a new one.
+void Console::WriteLine(std::string_view text) { sink_->PutLine(text); }
+
+int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
+
+void Console::WriteText(std::string_view text) {
+  if (!text.empty()) sink_->Put(text);
+}
+
+void Console::EndOfLine() { sink_->Put("\r"); }
+
+void Console::End() {
+  if (sink_) sink_->End();
+}
+
+}  // namespace textio

@@ -1,0 +1,38 @@
+// The standard-output stream as a console destination: the stream byte step.
+#ifndef DROVALIN_TEXTIO_CONSOLE_CONSOLE_STREAM_H_
+#define DROVALIN_TEXTIO_CONSOLE_CONSOLE_STREAM_H_
+
+#include "platform/platform.h"
+#include "textio/console/console_sink.h"
+
+namespace textio {
+
+class ConsoleStream : public ConsoleSink {
+ public:
+  // drop_ff: the display is in a graphics mode, where FFh is dropped like 00h.
+  // The bytes go to `handle`, standard output unless another is given.
+  ConsoleStream(platform::Platform& platform, int width, bool drop_ff = false,
+                platform::Handle handle = platform::kStdOut)
+      : platform_(platform),
+        width_(width),
+        drop_ff_(drop_ff),
+        handle_(handle) {}
+
+  void Put(std::string_view bytes) override;
+  void PutLine(std::string_view text) override;
+  int Column() const override { return column_; }
+  int Width() const override { return width_; }
+
+ private:
+  void Emit(const char* data, std::size_t size);
+
+  platform::Platform& platform_;
+  int width_;
+  bool drop_ff_;
+  platform::Handle handle_;
+  int column_ = 1;
+};
+
+}  // namespace textio
+
+#endif  // DROVALIN_TEXTIO_CONSOLE_CONSOLE_STREAM_H_

@@ -1,0 +1,66 @@
+// Writing through a file record's buffer: the byte step, which writes the
+// buffer out whenever a further byte arrives while it is full, and the
+// write-out itself, which first cuts the old contents of a file opened over
+// an existing one. A disk file is written in 512-byte blocks, a character
+// device a byte at a time.
+#ifndef DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
+#define DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "textio/files/file_record.h"
+
+namespace textio {
+
+class BlockWriter {
+ public:
+  // `discard` closes a record's handle and takes it off the list of open
+  // files: what a write that comes up short does before it fails.
+  BlockWriter(platform::Platform& platform,
+              std::function<void(FileRecord&)> discard)
+      : platform_(platform), discard_(std::move(discard)) {}
+
+  // The byte step, for one byte and for a whole text.
+  void PutByte(FileRecord& record, char b) {
+    // A host character device never gets a 1Ah.
+    if (b == kEndOfData && record.kind == FileKind::kHostDevice) return;
+    if (record.count == record.buffer_size()) WriteOut(record);
+    record.out[record.count++] = b;
+  }
+  void PutBytes(FileRecord& record, std::string_view bytes);
+
+  // A line and its CR LF into a disk file's block when they fit in it, as
+  // the byte step would put them; false, with nothing written, otherwise.
+  // For a record written in place; the byte step stays the reference.
+  bool PutLineInBlock(FileRecord& record, std::string_view text) {
+    if (!record.writes_in_place ||
+        record.count + text.size() + 2 > record.buffer_size()) {
+      return false;
+    }
+    char* to = record.out + record.count;
+    std::memcpy(to, text.data(), text.size());
+    to[text.size()] = '\r';
+    to[text.size() + 1] = '\n';
+    record.count += text.size() + 2;
+    return true;
+  }
+
+  // Where a disk file's next block goes: straight into the host's memory
+  // when the host offers it, otherwise the record's buffer.
+  void PlaceNextBlock(FileRecord& record);
+
+  // The pending cut, then the bytes waiting, in one call. A short write
+  // discards the record and raises 61 for a disk file, 57 for a device.
+  void WriteOut(FileRecord& record);
+
+ private:
+  platform::Platform& platform_;
+  std::function<void(FileRecord&)> discard_;
+};
+
+}  // namespace textio
+
+#endif  // DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
