@@ -76,9 +76,7 @@ class MemoryPlatform : public platform::Platform {
     return platform::Condition::kOk;
   }
   std::string CommandTail() override { return "\r"; }
-  void Pause(int) override {}
-  void DiscardKeys() override {}
-  void WaitKey() override {}
+  void AwaitKey(int) override {}
   void Start() override {}
   void Terminate(int) override {}
 

@@ -31,6 +31,7 @@
 #include "core/where.h"
 #include "driver/program.h"
 #include "drovalin_runner.h"
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/posix_platform.h"
@@ -43,57 +44,15 @@ using platform::Handle;
 
 // The host with the in-place offers taken away; everything else is passed
 // on as it is.
-class ByteByByteHost : public platform::Platform {
+class ByteByByteHost : public platform::ForwardingPlatform {
  public:
-  explicit ByteByByteHost(platform::Platform& host) : host_(host) {}
+  using ForwardingPlatform::ForwardingPlatform;
 
-  Condition Open(const std::string& n, platform::Access a, Handle* h) override {
-    return host_.Open(n, a, h);
+  bool ReadsInPlace(Handle) override { return false; }
+  char* WriteWindow(Handle, std::size_t) override { return nullptr; }
+  bool WriteWithLineEnd(Handle, const char*, std::size_t) override {
+    return false;
   }
-  Condition Create(const std::string& n, Handle* h) override {
-    return host_.Create(n, h);
-  }
-  Condition Close(Handle h) override { return host_.Close(h); }
-  Condition Read(Handle h, char* d, std::size_t n, std::size_t* got) override {
-    return host_.Read(h, d, n, got);
-  }
-  Condition Write(Handle h, const char* d, std::size_t n,
-                  std::size_t* written) override {
-    return host_.Write(h, d, n, written);
-  }
-  platform::DeviceInfo GetDeviceInfo(Handle h) override {
-    return host_.GetDeviceInfo(h);
-  }
-  Condition SetRawMode(Handle h) override { return host_.SetRawMode(h); }
-  Condition Identify(const std::string& n,
-                     platform::FileIdentity* id) override {
-    return host_.Identify(n, id);
-  }
-  Condition IdentifyHandle(Handle h, platform::FileIdentity* id) override {
-    return host_.IdentifyHandle(h, id);
-  }
-  Condition OpenDevice(platform::DeviceUnit u, platform::Access a,
-                       Handle* h) override {
-    return host_.OpenDevice(u, a, h);
-  }
-  Condition SetUpSerialPort(Handle h,
-                            const platform::SerialSettings& s) override {
-    return host_.SetUpSerialPort(h, s);
-  }
-  char CurrentDrive() override { return host_.CurrentDrive(); }
-  Condition CurrentDirectory(char drive, std::string* path) override {
-    return host_.CurrentDirectory(drive, path);
-  }
-  std::string CommandTail() override { return host_.CommandTail(); }
-  void Pause(int ms) override { host_.Pause(ms); }
-  void DiscardKeys() override { host_.DiscardKeys(); }
-  void WaitKey() override { host_.WaitKey(); }
-  platform::Display* GetDisplay() override { return host_.GetDisplay(); }
-  void Start() override { host_.Start(); }
-  void Terminate(int status) override { host_.Terminate(status); }
-
- private:
-  platform::Platform& host_;
 };
 
 class FailureLog : public core::FailureObserver {

@@ -48,7 +48,7 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
       return Condition::kAccessDenied;
     case EntryKind::kFile:
       if (access == Access::kRead) {
-        return host_.Open(full_name, access, handle);
+        return inner().Open(full_name, access, handle);
       }
       if (const Condition c = view_.WriteRefusal(entry); c != Condition::kOk) {
         return c;
@@ -87,7 +87,7 @@ Condition OverlayPlatform::Create(const std::string& full_name,
 
 Condition OverlayPlatform::Close(Handle handle) {
   if (stands_.erase(handle) != 0) return Condition::kOk;
-  return host_.Close(handle);
+  return inner().Close(handle);
 }
 
 Condition OverlayPlatform::Read(Handle handle, char* data,
@@ -96,7 +96,7 @@ Condition OverlayPlatform::Read(Handle handle, char* data,
     *got = 0;  // what a device would deliver cannot be foreseen
     return Condition::kOk;
   }
-  return host_.Read(handle, data, size_bytes, got);
+  return inner().Read(handle, data, size_bytes, got);
 }
 
 Condition OverlayPlatform::Write(Handle handle, const char* data,
@@ -113,7 +113,7 @@ Condition OverlayPlatform::Write(Handle handle, const char* data,
     file.written.Add(data, size_bytes);
     return Condition::kOk;
   }
-  return host_.Write(handle, data, size_bytes, written);
+  return inner().Write(handle, data, size_bytes, written);
 }
 
 platform::DeviceInfo OverlayPlatform::GetDeviceInfo(Handle handle) {
@@ -122,23 +122,18 @@ platform::DeviceInfo OverlayPlatform::GetDeviceInfo(Handle handle) {
   if (const Stand* stand = Find(handle)) {
     return {stand->character_device, stand->terminal, stand->terminal};
   }
-  return host_.GetDeviceInfo(handle);
+  return inner().GetDeviceInfo(handle);
 }
 
 Condition OverlayPlatform::SetRawMode(Handle handle) {
   if (Find(handle) != nullptr) return Condition::kOk;
-  return host_.SetRawMode(handle);
-}
-
-Condition OverlayPlatform::Identify(const std::string& full_name,
-                                    platform::FileIdentity* identity) {
-  return host_.Identify(full_name, identity);
+  return inner().SetRawMode(handle);
 }
 
 Condition OverlayPlatform::IdentifyHandle(Handle handle,
                                           platform::FileIdentity* identity) {
   const Stand* stand = Find(handle);
-  if (stand == nullptr) return host_.IdentifyHandle(handle, identity);
+  if (stand == nullptr) return inner().IdentifyHandle(handle, identity);
   return view_.Identify(stand->host_path, identity);
 }
 
@@ -156,7 +151,7 @@ Condition OverlayPlatform::OpenDevice(platform::DeviceUnit unit, Access access,
 Condition OverlayPlatform::SetUpSerialPort(
     Handle handle, const platform::SerialSettings& settings) {
   if (Find(handle) != nullptr) return Condition::kOk;
-  return host_.SetUpSerialPort(handle, settings);
+  return inner().SetUpSerialPort(handle, settings);
 }
 
 }  // namespace check

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "check/host_view.h"
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -31,10 +32,10 @@ struct OverlayFile {
   WrittenBytes written;  // since the last cut
 };
 
-class OverlayPlatform : public platform::Platform {
+class OverlayPlatform : public platform::ForwardingPlatform {
  public:
   OverlayPlatform(platform::Platform& host, const HostView& view)
-      : host_(host), view_(view) {}
+      : ForwardingPlatform(host), view_(view) {}
 
   // What the run would have written, by fully qualified name or device
   // name; nullptr for a name it never opened for writing.
@@ -54,8 +55,6 @@ class OverlayPlatform : public platform::Platform {
                             std::size_t* written) override;
   platform::DeviceInfo GetDeviceInfo(platform::Handle handle) override;
   platform::Condition SetRawMode(platform::Handle handle) override;
-  platform::Condition Identify(const std::string& full_name,
-                               platform::FileIdentity* identity) override;
   platform::Condition IdentifyHandle(platform::Handle handle,
                                      platform::FileIdentity* identity) override;
   platform::Condition OpenDevice(platform::DeviceUnit unit,
@@ -64,19 +63,17 @@ class OverlayPlatform : public platform::Platform {
   platform::Condition SetUpSerialPort(
       platform::Handle handle,
       const platform::SerialSettings& settings) override;
-  char CurrentDrive() override { return host_.CurrentDrive(); }
-  platform::Condition CurrentDirectory(char drive, std::string* path) override {
-    return host_.CurrentDirectory(drive, path);
+  // Nothing is read or written in the host's memory: every byte passes
+  // through Read and Write, where the overlay sees it.
+  bool ReadsInPlace(platform::Handle) override { return false; }
+  char* WriteWindow(platform::Handle, std::size_t) override { return nullptr; }
+  bool WriteWithLineEnd(platform::Handle, const char*, std::size_t) override {
+    return false;
   }
-  std::string CommandTail() override { return host_.CommandTail(); }
   // No key is ever awaited: standard input is not the console here.
-  void Pause(int) override {}
-  void DiscardKeys() override {}
-  void WaitKey() override {}
+  void AwaitKey(int) override {}
   // No screen: console lines go to the counted stream.
   platform::Display* GetDisplay() override { return nullptr; }
-  void Start() override { host_.Start(); }
-  void Terminate(int exit_status) override { host_.Terminate(exit_status); }
 
  private:
   // A handle of the overlay: a name opened for writing, or a device that
@@ -90,7 +87,6 @@ class OverlayPlatform : public platform::Platform {
   platform::Handle NewStand(Stand stand);
   Stand* Find(platform::Handle handle);
 
-  platform::Platform& host_;
   const HostView& view_;
   std::map<platform::Handle, Stand> stands_;
   std::map<std::string, OverlayFile> files_;

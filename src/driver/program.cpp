@@ -102,9 +102,7 @@ void Program::Report(const core::UnhandledFailure& failure) {
   if (console_.AtConsole()) {
     console_.EndOfLine();
     console_.WriteText("Hit any key to return to system");
-    platform_.Pause(kKeyPauseMilliseconds);
-    platform_.DiscardKeys();
-    platform_.WaitKey();
+    platform_.AwaitKey(kKeyPauseMilliseconds);
     console_.EndOfLine();
   }
 }

@@ -152,10 +152,11 @@ class Platform {
   // name, ended by a carriage return.
   virtual std::string CommandTail() = 0;
 
-  // The key wait of the unhandled-failure report.
-  virtual void Pause(int milliseconds) = 0;
-  virtual void DiscardKeys() = 0;
-  virtual void WaitKey() = 0;
+  // The key wait of the unhandled-failure report: everything written so far
+  // is shown, then after a pause of `pause_milliseconds` the keys already
+  // typed are discarded and one key press is awaited, without echo. Returns
+  // at once when standard input has no keys to give.
+  virtual void AwaitKey(int pause_milliseconds) = 0;
 
   // The video display that shows the console; nullptr when the host has
   // none, and console lines then go to the standard-output stream.

@@ -111,9 +111,7 @@ class FakePlatform : public Platform {
   char CurrentDrive() override { return 'C'; }
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return tail_; }
-  void Pause(int) override {}
-  void DiscardKeys() override {}
-  void WaitKey() override { ++key_waits_; }
+  void AwaitKey(int) override { ++key_waits_; }
   Display* GetDisplay() override { return display_.get(); }
   void Start() override {}
   void Terminate(int) override { terminated_ = true; }

@@ -332,19 +332,12 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
   return Condition::kOk;
 }
 
-void PosixPlatform::Pause(int milliseconds) {
+void PosixPlatform::AwaitKey(int pause_milliseconds) {
   ProcessSignals::DeliverAll();
-  timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  timespec t{pause_milliseconds / 1000, (pause_milliseconds % 1000) * 1000000L};
   // Interrupted, it sleeps what is left.
   HostCall([&] { return ::nanosleep(&t, &t); });
-}
-
-void PosixPlatform::DiscardKeys() {
   HostCall({.fd = kStdIn}, [] { return ::tcflush(kStdIn, TCIFLUSH); });
-}
-
-void PosixPlatform::WaitKey() {
-  ProcessSignals::DeliverAll();
   termios mode;
   const bool terminal =
       HostCall({.fd = kStdIn}, [&] { return ::tcgetattr(kStdIn, &mode); }) == 0;

@@ -52,9 +52,7 @@ class PosixPlatform : public Platform {
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return command_tail_; }
 
-  void Pause(int milliseconds) override;
-  void DiscardKeys() override;
-  void WaitKey() override;
+  void AwaitKey(int pause_milliseconds) override;
   // The terminal of standard output; none when standard output is not one,
   // or is one that cannot show the screen (TerminalCanShowScreen): the
   // console lines then go to it as the stream, in glyphs.
