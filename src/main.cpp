@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "driver/program.h"
+#include "platform/host_platform.h"
 #include "platform/posix/help_option.h"
-#include "platform/posix/posix_platform.h"
 
 int main(int argc, char** argv) {
   if (const char* text = platform::posix::AnswerToOption(argc, argv)) {
     std::fputs(text, stdout);
     return 0;
   }
-  platform::posix::PosixPlatform host(argc, argv);
-  driver::Program program(host);
+  const auto host = platform::MakeHostPlatform(argc, argv);
+  driver::Program program(*host);
   return program.Run();
 }
