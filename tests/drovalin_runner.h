@@ -1,4 +1,6 @@
-// Runs the built drovalin in a temporary folder, for end-to-end tests.
+// Runs the built drovalin in a scratch folder, for end-to-end tests: the
+// project's one child-process runner (test_support/child_process.h) with
+// the program's path filled in.
 #ifndef DROVALIN_TESTS_DROVALIN_RUNNER_H_
 #define DROVALIN_TESTS_DROVALIN_RUNNER_H_
 
@@ -7,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
+#include "test_support/end_to_end_table.h"
 #include "test_support/scratch_folder.h"
 
 namespace e2e {
@@ -27,21 +31,13 @@ class TempDir : public test_support::ScratchFolder {
  public:
   TempDir() : ScratchFolder("drovalin-e2e") {}
 
-  void Write(const std::string& name, const std::string& bytes) const;
-  // Writes every entry of a listing like Files(): a name ending in '/' is a
-  // folder.
-  void Fill(const std::map<std::string, std::string>& entries) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  // Every entry below the folder, as relative paths, folders ending in '/'.
-  std::map<std::string, std::string> Files() const;
+  void Write(const std::string& name, const std::string& bytes) const {
+    Add(name, bytes);
+  }
 };
 
-struct RunResult {
-  std::string out;  // everything written to standard output
-  int status = -1;  // exit status, or -1 when the program died of a signal
-  int signal = 0;
-};
+using RunResult = test_support::Ended;
+using StartedRun = test_support::Started;
 
 struct RunOptions {
   std::string stdin_bytes;
@@ -54,6 +50,15 @@ struct RunOptions {
   std::function<void()> while_running;
 };
 
+// drovalin with `args`, as the runner starts it.
+test_support::Child DrovalinChild(const std::string& dir,
+                                  const std::vector<std::string>& args,
+                                  const RunOptions& options = {});
+
+// Starts the built drovalin for a table of end-to-end cases.
+test_support::Child LaunchDrovalin(const std::string& dir,
+                                   const std::vector<std::string>& args);
+
 // In a child process: becomes drovalin with `args`.
 [[noreturn]] void ExecDrovalin(const std::vector<std::string>& args);
 
@@ -64,10 +69,6 @@ RunResult RunDrovalin(const std::string& dir,
 
 // A run started and left going, for a test that watches it while it runs:
 // its standard input is empty, its standard output a pipe the test reads.
-struct StartedRun {
-  int pid = -1;
-  int out_fd = -1;  // the read end of standard output
-};
 StartedRun StartDrovalin(const std::string& dir,
                          const std::vector<std::string>& args,
                          const RunOptions& options = {});

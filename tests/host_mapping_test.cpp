@@ -26,18 +26,11 @@ std::string Dots(int n) {
 }
 
 TEST(HostMappingTest, ArgumentsAndNames) {
-  struct Case {
-    std::string name;
-    Files before;
-    std::vector<std::string> args;
-    std::string out;
-    Files after;
-  };
   // With "in.txt " the first makes 126 bytes; the second 130, and cut at 126
   // it would be "output".
   const std::string at_limit = Dots(56) + "out.txt";
   const std::string past_limit = "sub/../" + Dots(53) + "output.txt";
-  const std::vector<Case> cases = {
+  const std::vector<test_support::EndToEndCase> cases = {
       // A name holding a blank is one quoted word, refused as on DOS.
       {"a quoted input name holding a space",
        {{"my", kReport}, {"report.txt", kPrecious}},
@@ -103,15 +96,7 @@ TEST(HostMappingTest, ArgumentsAndNames) {
        kShown,
        {{"sub/", ""}, {"sub/in.txt", kReport}, {"sub/out", kBody}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Fill(c.before);
-    const RunResult r = RunDrovalin(dir.path(), c.args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(dir.Files(), c.after);
-  }
+  test_support::ExpectEndToEnd(cases, LaunchDrovalin);
 }
 
 }  // namespace

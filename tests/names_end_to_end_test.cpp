@@ -35,20 +35,23 @@ struct Case {
   Files after;  // besides in.txt and the folder sub/
 };
 
+// Each case starts from the report in in.txt and an empty folder sub/.
 void RunCases(const std::vector<Case>& cases, const RunOptions& options = {}) {
+  const Files common = {{"in.txt", kReport}, {"sub/", ""}};
+  std::vector<test_support::EndToEndCase> rows;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("in.txt", kReport);
-    ::mkdir((dir.path() + "/sub").c_str(), 0755);
-    const RunResult r = RunDrovalin(dir.path(), c.args, options);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, c.out);
-    Files expected = c.after;
-    expected["in.txt"] = kReport;
-    expected["sub/"] = "";
-    EXPECT_EQ(dir.Files(), expected);
+    Files after = c.after;
+    after.insert(common.begin(), common.end());
+    rows.push_back({c.name, common, c.args, c.out, after});
   }
+  test_support::Pipes pipes;
+  pipes.stdin_bytes = options.stdin_bytes;
+  test_support::ExpectEndToEnd(
+      rows,
+      [&](const std::string& dir, const std::vector<std::string>& args) {
+        return DrovalinChild(dir, args, options);
+      },
+      pipes);
 }
 
 TEST(NamesEndToEndTest, RefusedNamesAndHostDevices) {

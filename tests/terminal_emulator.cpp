@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "drovalin_runner.h"
@@ -226,15 +227,16 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     ::close(master);
-    if (::login_tty(slave) != 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
-    if (options.term.empty()) {
-      ::unsetenv("TERM");
-    } else {
-      ::setenv("TERM", options.term.c_str(), 1);
+    if (::login_tty(slave) != 0) ::_exit(127);
+    test_support::Child child = DrovalinChild(dir, program_args);
+    child.env["TERM"] = options.term.empty()
+                            ? std::nullopt
+                            : std::optional<std::string>(options.term);
+    child.in_child = options.in_child;
+    if (options.job_control) {
+      child.body = [&]() -> int { RunAsJob(program_args, options.shell_text); };
     }
-    if (options.in_child) options.in_child();
-    if (options.job_control) RunAsJob(program_args, options.shell_text);
-    ExecDrovalin(program_args);
+    test_support::BecomeChild(child);
   }
   TerminalRunResult result;
   const auto give_up =

@@ -1,6 +1,6 @@
 // For the end-to-end tests of drovalin-check: a scratch folder, and a run of
 // either built program in it with standard output and standard error kept
-// apart.
+// apart, through the project's one child-process runner.
 #ifndef DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
 #define DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
 #include "test_support/scratch_folder.h"
 
 namespace check_test {
@@ -17,22 +18,16 @@ class Folder : public test_support::ScratchFolder {
  public:
   Folder() : ScratchFolder("drovalin-check") {}
 
-  // "name/" makes a folder; a name with a '/' gets its folders.
-  void Add(const std::string& name, const std::string& bytes = "") const;
-  std::string Read(const std::string& name) const;
   // Every entry below the folder with its bytes; folders end in '/', other
   // entries that are not files read as "<special>".
-  std::map<std::string, std::string> Listing() const;
+  std::map<std::string, std::string> Listing() const { return Files(); }
   // Listing plus each entry's modification time, to the nanosecond.
-  std::map<std::string, std::string> ListingWithTimes() const;
+  std::map<std::string, std::string> ListingWithTimes() const {
+    return FilesWithTimes();
+  }
 };
 
-struct Ran {
-  std::string out;
-  std::string err;
-  int status = -1;  // -1 when it died of a signal or was stopped
-  bool timed_out = false;
-};
+using Ran = test_support::Ended;
 
 // Runs `binary` with `args` in `folder`, in a session of its own (no
 // controlling terminal), standard input empty, standard output and standard
@@ -43,9 +38,8 @@ Ran RunIn(const std::string& folder, const std::string& binary,
 
 // Runs `binary` as RunIn does, but on a new pseudo-terminal that is its
 // controlling terminal and its standard input, output and error, with
-// TERM=xterm. `out` is
-// what the terminal received; `terminal_changed` tells whether its mode
-// differs after the run from before it.
+// TERM=xterm. `out` is what the terminal received; `terminal_changed`
+// tells whether its mode differs after the run from before it.
 struct RanOnTerminal {
   Ran ran;
   bool terminal_changed = false;

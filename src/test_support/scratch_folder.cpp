@@ -1,8 +1,11 @@
 #include "test_support/scratch_folder.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,6 +32,62 @@ ScratchFolder::~ScratchFolder() {
     }
   }
   fs::remove_all(path_, ignored);
+}
+
+void ScratchFolder::Add(const std::string& name,
+                        const std::string& bytes) const {
+  const fs::path p = fs::path(path_) / name;
+  if (!name.empty() && name.back() == '/') {
+    fs::create_directories(p);
+    return;
+  }
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+void ScratchFolder::Fill(const Listing& entries) const {
+  for (const auto& [name, bytes] : entries) Add(name, bytes);
+}
+
+std::string ScratchFolder::Read(const std::string& name) const {
+  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool ScratchFolder::Exists(const std::string& name) const {
+  return fs::exists(fs::symlink_status(fs::path(path_) / name));
+}
+
+Listing ScratchFolder::Files() const {
+  Listing files;
+  for (const auto& e : fs::recursive_directory_iterator(path_)) {
+    const std::string rel = fs::relative(e.path(), path_).string();
+    if (e.is_symlink()) {
+      files[rel] = kSpecialEntry;
+    } else if (e.is_directory()) {
+      files[rel + "/"] = "";
+    } else if (e.is_regular_file()) {
+      files[rel] = Read(rel);
+    } else {
+      files[rel] = kSpecialEntry;
+    }
+  }
+  return files;
+}
+
+Listing ScratchFolder::FilesWithTimes() const {
+  Listing files = Files();
+  for (auto& [rel, bytes] : files) {
+    struct stat st;
+    if (::lstat((fs::path(path_) / rel).c_str(), &st) == 0) {
+      bytes += "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + "/" +
+               std::to_string(st.st_mode);
+    }
+  }
+  return files;
 }
 
 }  // namespace test_support
