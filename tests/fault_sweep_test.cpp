@@ -79,11 +79,27 @@ struct Outcome {
   long block_size = 0;
 };
 
-std::vector<std::string> ReadLines(const std::string& path) {
+// One call the injector saw: "write 4 512" is a write of 512 bytes to
+// descriptor 4.
+struct Call {
+  std::string line;
+  std::string name;
+  int fd = -1;
+  long size = -1;  // of a write
+  bool Writes(int to) const { return name == "write" && fd == to; }
+};
+
+std::vector<Call> ReadCalls(const std::string& path) {
   std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  std::vector<Call> calls;
+  for (std::string line; std::getline(in, line);) {
+    Call call;
+    call.line = line;
+    std::istringstream words(line);
+    words >> call.name >> call.fd >> call.size;
+    calls.push_back(call);
+  }
+  return calls;
 }
 
 // One run with the call `fault_at` failing with `error` (0: none). With
@@ -138,7 +154,13 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
   TempDir traces;
   const std::string trace_path = traces.path() + "/trace";
   const Outcome clean = RunWithFault(scenario, 0, 0, trace_path);
-  const std::vector<std::string> calls = ReadLines(trace_path);
+  const std::vector<Call> calls = ReadCalls(trace_path);
+  // The output's descriptor: the one the run writes besides the console.
+  int out_fd = -1;
+  for (const Call& c : calls) {
+    if (c.name == "write" && c.fd != 1) out_fd = c.fd;
+  }
+  ASSERT_GE(out_fd, 0) << "the injector saw no write of the output";
   ASSERT_EQ(clean.run.status, 0);
   ASSERT_GT(calls.size(), 20u) << "the injector saw no calls";
   const std::string& clean_out = clean.files.at("out.txt");
@@ -146,7 +168,7 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
   ASSERT_GT(clean_out.size(), 64u * 1024);
 
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    SCOPED_TRACE("call " + std::to_string(i + 1) + ", " + calls[i] +
+    SCOPED_TRACE("call " + std::to_string(i + 1) + ", " + calls[i].line +
                  ", fails with " + fault.name);
     const Outcome o =
         RunWithFault(scenario, static_cast<long>(i + 1), fault.error);
@@ -170,7 +192,7 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
       EXPECT_TRUE(o.run.out == clean_console);
       continue;
     }
-    const bool console_write = calls[i] == "write 1";
+    const bool console_write = calls[i].Writes(1);
     if (console_write) {
       // A console write that fails loses its bytes and nothing else.
       EXPECT_TRUE(o.files.at("out.txt") == clean_out);
@@ -210,7 +232,7 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
     EXPECT_TRUE(StartsWith(shown, out) || StartsWith(out, shown))
         << "file " << out.size() << " bytes, console " << shown.size();
     EXPECT_GE(shown.size() + 128, out.size());
-    if (calls[i].starts_with("write ")) {
+    if (calls[i].Writes(out_fd)) {
       // A write of the output that fails leaves what writing block by block
       // leaves when the block after the file's last fails: the console shows
       // the lines up to the one whose byte made that block go out, or every
@@ -222,11 +244,19 @@ TEST_P(FaultSweepTest, EveryCallFailingOnce) {
               ? kHeading +
                     clean_out.substr(0, clean_out.find('\n', trigger) + 1)
               : clean_console;
-      EXPECT_EQ(out.size(), trigger < clean_out.size()
-                                ? out.size()
-                                : (clean_out.size() - 1) / kBlock * kBlock);
       EXPECT_EQ(o.run.out.size(), expected.size());
       EXPECT_TRUE(o.run.out == expected);
+      // And the file keeps what the writes before the failing one
+      // delivered, and at most what the failing one carried, offered again.
+      std::size_t delivered = 0;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (calls[j].Writes(out_fd)) {
+          delivered += static_cast<std::size_t>(calls[j].size);
+        }
+      }
+      EXPECT_GE(out.size(), delivered) << "bytes delivered before are lost";
+      EXPECT_LE(out.size(), delivered + static_cast<std::size_t>(calls[i].size))
+          << "more than the failing write carried";
     }
   }
 }

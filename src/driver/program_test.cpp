@@ -44,6 +44,9 @@ TEST(ProgramTest, Runs) {
     std::optional<std::string> input;  // absent: no input file
     std::string console;
     std::optional<std::string> output;
+    std::optional<std::string> old_output = {};  // the output file before
+    bool old_output_read_only = false;
+    int failing_read = 0;  // the nth read of the host fails (0: none)
   };
   const std::vector<Case> cases = {
       {"no tail", "", "AB\r\n", kUsage, std::nullopt},
@@ -74,12 +77,32 @@ TEST(ProgramTest, Runs) {
        std::nullopt},
       {"same file twice", "in.txt IN.TXT", "ABCDEF\r\nGHIJKL\r\n", "ABC\r\n",
        std::nullopt},
+      {"an existing output is replaced", "in.txt out.txt", " H\r\n", " H\r\n",
+       "", std::string(5000, 'o')},
+      // Refused: the heading pass reads one line and leaves; the body pass
+      // trims and shows it, and the write fails.
+      {"a read-only output is left as it was", "in.txt out.txt",
+       "ABCDEF\r\nGHIJKL\r\nMNOPQR\r\n", "ABC\r\n", "old", "old", true},
+      // A failing end-of-file test at the head of a loop leads into its
+      // body: the heading pass's read runs, then the pass leaves, and the
+      // body pass shows and writes the line in hand, untrimmed...
+      {"failing loop head of the heading pass", "in.txt out.txt",
+       " H\r\nABCDEF\r\nGHIJKL\r\n", " H\r\n", " H\r\n", std::nullopt, false,
+       1},
+      // ... and the body pass trims the line in hand.
+      {"failing loop head of the body pass", "in.txt out.txt",
+       "ABCDEF\r\nGHIJKL\r\n", "ABC\r\nGHI\r\n", "ABC\r\nGHI\r\n", std::nullopt,
+       false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::fake::FakePlatform fake;
     fake.SetCommandTail(c.tail);
     if (c.input) fake.AddFile(kIn, *c.input);
+    if (c.old_output) fake.AddFile(kOut, *c.old_output, c.old_output_read_only);
+    if (c.failing_read != 0) {
+      fake.FailCall(Op::kRead, c.failing_read, Condition::kHardwareFailure);
+    }
     const Outcome run = RunOn(fake);
     EXPECT_EQ(run.console, c.console);
     EXPECT_EQ(run.output, c.output);
@@ -101,38 +124,6 @@ TEST(ProgramTest, CommaBelongsToTheName) {
   EXPECT_TRUE(fake.CallsOf(Op::kRead).empty());
 }
 
-TEST(ProgramTest, ExistingOutputIsReplaced) {
-  platform::fake::FakePlatform fake;
-  fake.SetCommandTail("in.txt out.txt");
-  fake.AddFile(kIn, " H\r\n");
-  fake.AddFile(kOut, std::string(5000, 'o'));
-  EXPECT_EQ(RunOn(fake).output, "");
-}
-
-// A failing end-of-file test at the head of a loop leads into the body.
-TEST(ProgramTest, FailingLoopHeadsEnterTheirBodies) {
-  {
-    SCOPED_TRACE("heading pass: the read runs, then the pass leaves");
-    platform::fake::FakePlatform fake;
-    fake.SetCommandTail("in.txt out.txt");
-    fake.AddFile(kIn, " H\r\nABCDEF\r\nGHIJKL\r\n");
-    fake.FailCall(Op::kRead, 1, Condition::kHardwareFailure);
-    const Outcome run = RunOn(fake);
-    EXPECT_EQ(run.console, " H\r\n");  // shown by the body pass, untrimmed
-    EXPECT_EQ(run.output, " H\r\n");
-  }
-  {
-    SCOPED_TRACE("body pass: the trimming runs on the line in hand");
-    platform::fake::FakePlatform fake;
-    fake.SetCommandTail("in.txt out.txt");
-    fake.AddFile(kIn, "ABCDEF\r\nGHIJKL\r\n");
-    fake.FailCall(Op::kRead, 2, Condition::kHardwareFailure);
-    const Outcome run = RunOn(fake);
-    EXPECT_EQ(run.console, "ABC\r\nGHI\r\n");
-    EXPECT_EQ(run.output, "ABC\r\nGHI\r\n");
-  }
-}
-
 TEST(ProgramTest, FullDiskMidRunEndsTheBodyAfterOneMoreRead) {
   platform::fake::FakePlatform fake;
   fake.SetCommandTail("in.txt out.txt");
@@ -150,16 +141,6 @@ TEST(ProgramTest, FullDiskMidRunEndsTheBodyAfterOneMoreRead) {
     shown += "LINE" + std::to_string(1000 + i) + "\r\n";
   EXPECT_EQ(run.console, shown);
   EXPECT_EQ(run.output, shown.substr(0, 700));
-}
-
-TEST(ProgramTest, OutputRefusedLeavesNoFileAndTheInputUntouched) {
-  platform::fake::FakePlatform fake;
-  fake.SetCommandTail("in.txt out.txt");
-  fake.AddFile(kIn, "ABCDEF\r\nGHIJKL\r\nMNOPQR\r\n");
-  fake.AddFile(kOut, "old", /*read_only=*/true);
-  const Outcome run = RunOn(fake);
-  EXPECT_EQ(run.console, "ABC\r\n");
-  EXPECT_EQ(run.output, "old");
 }
 
 TEST(ProgramTest, UnhandledFailureReport) {

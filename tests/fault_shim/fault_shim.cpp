@@ -6,8 +6,9 @@
 //   FAULT_AT=n       the nth call (from 1) fails; unset or 0, none does
 //   FAULT_ERRNO=e    with this errno, doing nothing (a close still closes,
 //                    as Linux's does whatever it answers)
-//   FAULT_TRACE=path at exit, every call as "name fd" per line, so that a
-//                    clean run tells the sweep how many calls there are
+//   FAULT_TRACE=path at exit, every call as "name fd" per line, and for a
+//                    write "name fd size", so that a clean run tells the
+//                    sweep how many calls there are and what each wrote
 //
 // Terminal, signal and process calls are left alone: the sweep's runs have
 // no terminal, and those calls cannot fail with the errnos it injects.
@@ -37,6 +38,7 @@ const char* g_trace_path = nullptr;
 struct Traced {
   const char* name;
   int fd;
+  long size;  // bytes asked to be written; -1 for other calls
 };
 Traced g_trace[kMaxTraced];
 
@@ -54,16 +56,20 @@ __attribute__((destructor)) void WriteTrace() {
   if (fd < 0) return;
   for (long i = 0; i < g_calls && i < kMaxTraced; ++i) {
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %d\n", g_trace[i].name,
-                                g_trace[i].fd);
+    const int n =
+        g_trace[i].size < 0
+            ? std::snprintf(line, sizeof line, "%s %d\n", g_trace[i].name,
+                            g_trace[i].fd)
+            : std::snprintf(line, sizeof line, "%s %d %ld\n", g_trace[i].name,
+                            g_trace[i].fd, g_trace[i].size);
     ::syscall(SYS_write, fd, line, static_cast<size_t>(n));
   }
   ::syscall(SYS_close, fd);
 }
 
 // Counts the call; true when it is the one to fail, with errno set.
-bool Fails(const char* name, int fd) {
-  if (g_calls < kMaxTraced) g_trace[g_calls] = Traced{name, fd};
+bool Fails(const char* name, int fd, long size = -1) {
+  if (g_calls < kMaxTraced) g_trace[g_calls] = Traced{name, fd, size};
   if (++g_calls != g_fault_at || g_fault_errno == 0) return false;
   errno = g_fault_errno;
   return true;
@@ -108,7 +114,7 @@ ssize_t read(int fd, void* data, size_t size) {
 
 ssize_t write(int fd, const void* data, size_t size) {
   REAL(write);
-  if (Fails("write", fd)) return -1;
+  if (Fails("write", fd, static_cast<long>(size))) return -1;
   return real(fd, data, size);
 }
 
