@@ -14,9 +14,10 @@ DEB_NOCHECK ?= nocheck
 
 # The Debian packages are listed once, in debian/control's Build-Depends;
 # the package steps install what a target needs from there.
-.PHONY: all build demo install test checks format-check layers man-check \
-        version-check install-check deb bench fuzz fuzz-build test-packages bench-packages \
-        fuzz-packages deb-packages clean
+.PHONY: all build demo install test test-unit test-sanitize test-fuzz-replay \
+        test-checks test-package checks format-check layers man-check \
+        version-check install-check deb bench fuzz fuzz-build test-packages \
+        bench-packages fuzz-packages deb-packages clean
 
 all: build
 
@@ -43,8 +44,11 @@ build:
 demo: build
 	@scripts/demo $(BUILD)
 
+# The programs as they are shipped: statically linked where the static
+# libraries are there, and stripped, whatever the build folder was
+# configured for before (the tests run this same program).
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 test-packages:
 	@scripts/ensure-packages pkg.drovalin.checks
@@ -73,6 +77,46 @@ version-check:
 
 checks: format-check layers man-check version-check
 
+# `make test` runs these stages in order, each also a target of its own
+# (`make test-unit`, ...), and prints a line for each with its time; it
+# stops at the first that fails.
+#   unit         every test in the normal build, warnings as errors (it
+#                also compiles the micro-benchmarks, so that `make bench`
+#                keeps building)
+#   sanitize     every test again under ASan and UBSan
+#   fuzz-replay  each fuzz target replays its seeds and runs a few seconds
+#   checks       formatting, the include graph, the manual pages, one
+#                version everywhere, and `make install` into a scratch root
+#   package      the Debian package builds, is lintian-clean, and runs the
+#                sample report from a scratch root
+TEST_STAGES := unit sanitize fuzz-replay checks package
+
+test: test-packages
+	@scripts/run-stages $(MAKE) $(TEST_STAGES)
+
+test-unit: test-packages
+	$(call ninja-dir,$(BUILD))
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+test-sanitize: test-packages
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+test-fuzz-replay: test-packages
+	@$(MAKE) --no-print-directory fuzz-build
+	ctest --preset fuzz -j $(JOBS)
+
+test-checks: test-packages
+	@$(MAKE) --no-print-directory checks
+	@$(MAKE) --no-print-directory install-check
+
+test-package: test-packages
+	@$(MAKE) --no-print-directory deb
+	scripts/check-package $(DEB_BUILD)
+
 # `make install` itself, into a scratch DESTDIR, and the installed tree run.
 install-check:
 	@stage=$$(mktemp -d); \
@@ -80,26 +124,6 @@ install-check:
 	  PREFIX=/usr/local >/dev/null && \
 	  scripts/check-installed "$$stage" /usr/local; \
 	rc=$$?; rm -rf "$$stage"; exit $$rc
-
-# The checks, then every test, once in the normal build and once under the
-# sanitizers (the normal build also compiles the micro-benchmarks, so that
-# `make bench` keeps building), then each fuzz target replays its seeds and
-# runs a few seconds, then the Debian package: it must build, be
-# lintian-clean, and run the sample report from a scratch root.
-test: test-packages
-	@$(MAKE) --no-print-directory checks
-	$(call ninja-dir,$(BUILD))
-	cmake --preset dev
-	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
-	@$(MAKE) --no-print-directory install-check
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz-build
-	cd $(FUZZ_BUILD)/fuzz && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) deb
-	scripts/check-package $(DEB_BUILD)
 
 # drovalin_<version>_<arch>.deb in build-deb/.
 deb: deb-packages
@@ -110,10 +134,9 @@ deb: deb-packages
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.
 FUZZ_SECONDS ?= 180
 fuzz-build:
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-	  -DDROVALIN_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	$(call ninja-dir,$(FUZZ_BUILD))
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: fuzz-packages fuzz-build
 	fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

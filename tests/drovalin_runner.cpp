@@ -18,7 +18,8 @@ test_support::Child DrovalinChild(const std::string& dir,
                                   const std::vector<std::string>& args,
                                   const RunOptions& options) {
   test_support::Child child;
-  child.argv.push_back(DROVALIN_BINARY);
+  child.argv.push_back(options.binary.empty() ? DROVALIN_BINARY
+                                              : options.binary);
   child.argv.insert(child.argv.end(), args.begin(), args.end());
   child.dir = dir;
   child.file_size_limit = options.file_size_limit;

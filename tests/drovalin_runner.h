@@ -40,6 +40,8 @@ using RunResult = test_support::Ended;
 using StartedRun = test_support::Started;
 
 struct RunOptions {
+  // The program; "" is the built drovalin, the one that is installed.
+  std::string binary;
   std::string stdin_bytes;
   bool close_stdout = false;        // started with standard output closed
   bool stdout_pipe_closed = false;  // the reader of standard output is gone

@@ -110,6 +110,8 @@ Outcome RunWithFault(const Scenario& scenario, long fault_at, int error,
   dir.Write("in.txt", Input());
   if (!scenario.old_output.empty()) dir.Write("out.txt", scenario.old_output);
   RunOptions options;
+  // The injector needs the dynamic loader: the program linked dynamically.
+  options.binary = DROVALIN_DYNAMIC_BINARY;
   options.in_child = [&] {
     ::setenv("LD_PRELOAD", FAULT_SHIM, 1);
     ::setenv("FAULT_AT", std::to_string(fault_at).c_str(), 1);
