@@ -10,18 +10,11 @@
 // program's own machinery, are unhandled: they end the program with the
 // unhandled-failure report.
 //
-// The layers, from the top; each folder includes only folders below it:
-//   driver/    the main sequence, SplitCommandTail, the program's start and
-//              end and the unhandled-failure report
-//   filter/    HeaderPass and BodyPass
-//   textio/    files by number, console lines, names, devices, the screen
-//   core/      this trap, statement addresses, RuntimeError and the message
-//              texts, the string and number rules; includes no other folder
-//   platform/  the seam to the host; includes no other folder
-// The trap lives here rather than in driver/ because the passes of filter/
-// run their statements through it, and RuntimeError lives here because both
-// the string rules and the text-file services raise it. The trap reaches the
-// text-file services only through the callback its owner gives it.
+// The trap lives in core/ rather than in driver/ because the passes of
+// filter/ run their statements through it, and RuntimeError lives here
+// because both the string rules and the text-file services raise it (the
+// layers: ARCHITECTURE.md). The trap reaches the text-file services only
+// through the callback its owner gives it.
 #ifndef DROVALIN_CORE_ERROR_TRAP_H_
 #define DROVALIN_CORE_ERROR_TRAP_H_
 
