@@ -22,6 +22,14 @@ namespace {
 
 const char* const kArguments[] = {"drovalin"};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The Linux host's nodes of the reserved names, as the host mapping states
 // them.
 const char* NodeOf(const std::string& name) {
@@ -160,6 +168,10 @@ Unsupported PosixMachine::FileInUse(std::string* full_name) {
 // finds none; it is put back before anything else runs.
 Unsupported PosixMachine::WithoutFreeHandles(
     const std::function<void()>& body) {
+  if (kSanitized) {
+    return "under the sanitizers, whose checks of a call need free handles "
+           "of their own";
+  }
   const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (lowest < 0) return std::string("/dev/null: ") + std::strerror(errno);
   ::close(lowest);
