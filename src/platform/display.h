@@ -43,11 +43,15 @@ class Display {
  public:
   virtual ~Display() = default;
 
+  // The mode the display is in: its columns, active page, text or graphics.
   virtual DisplayMode GetMode() = 0;
   // The display's row count; 25 when the display reports none.
   virtual int RowCount() = 0;
+  // The cursor of the page: its position and shape.
   virtual CursorState GetCursor(int page) = 0;
+  // Moves the page's cursor to a cell of the display.
   virtual void SetCursorPosition(int page, int row, int column) = 0;
+  // The cursor's new shape; a hidden one (IsHiddenCursorShape) hides it.
   virtual void SetCursorShape(std::uint16_t shape) = 0;
   // Moves the window's contents up by `rows` rows; the rows that come in at
   // the bottom are blanks of `attribute`. Zero rows blanks the whole window.
@@ -57,6 +61,7 @@ class Display {
   // row from (row, column) on. The cursor does not move.
   virtual void Store(int page, int row, int column, std::string_view glyphs,
                      std::uint8_t attribute) = 0;
+  // Sounds the bell; nothing shown changes, the cursor stays.
   virtual void Bell() = 0;
 
   // True once after the display was given back to the program (a stopped

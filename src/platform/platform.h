@@ -88,17 +88,36 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Files, by fully qualified name ("C:\WORK\IN.TXT").
+  // Files, by fully qualified name ("C:\WORK\IN.TXT"), matched as the host
+  // matches names (letter case, a final dot, links, the reserved device
+  // names in any folder). Open finds an existing file or device and creates
+  // and cuts nothing; a file opened afresh stands at its start.
+  // kFileNotFound: no such entry in a folder that is there; kPathNotFound: a
+  // folder on the way is missing or no folder; kAccessDenied: a folder, or
+  // kWrite on a read-only file; kUnknownUnit: another drive, or a device
+  // that is not there.
   virtual Condition Open(const std::string& full_name, Access access,
                          Handle* handle) = 0;
-  // Creates the file (or empties an existing one) with normal attributes.
+  // Creates the file, or empties an existing one, with normal attributes,
+  // open for writing at its start; a device name opens the device and
+  // creates nothing. A read-only file or a folder is kAccessDenied, and left
+  // as it was; the other refusals are Open's.
   virtual Condition Create(const std::string& full_name, Handle* handle) = 0;
+  // Releases the handle whatever the answer: what the host still held for
+  // the file reaches it first (kDiskFull when it finds no room). A handle
+  // not open is kUnknownReason.
   virtual Condition Close(Handle handle) = 0;
-  // Reads up to size_bytes; *got is 0 at the end of the data.
+  // Reads up to size_bytes from where the handle stands; *got is 0 at the
+  // end of the data, as often as asked, and a device gives what it has.
+  // Refused, with *got 0, for a handle not open (kUnknownReason) or open
+  // for writing.
   virtual Condition Read(Handle handle, char* data, std::size_t size_bytes,
                          std::size_t* got) = 0;
-  // Writes size_bytes; a full disk shows as *written < size_bytes with kOk.
-  // A write of zero bytes cuts the file at its current position.
+  // Writes size_bytes where the handle stands, past the end too; a full disk
+  // shows as *written < size_bytes with kOk, the bytes that fit taken. A
+  // write of zero bytes cuts the file at its current position (a device
+  // takes it as nothing). Refused, with nothing written, for a handle not
+  // open (kUnknownReason) or open for reading.
   virtual Condition Write(Handle handle, const char* data,
                           std::size_t size_bytes, std::size_t* written) = 0;
   // Reading in place, for a handle the host reads ahead: the next bytes
@@ -125,27 +144,36 @@ class Platform {
                                 std::size_t /*size_bytes*/) {
     return false;
   }
+  // What the host tells of a handle; all false for one that is not open.
   virtual DeviceInfo GetDeviceInfo(Handle handle) = 0;
   // Puts a character device into raw mode: every byte passes unprocessed.
+  // kOk with nothing to do for a handle that is no terminal; kUnknownReason
+  // for one not open.
   virtual Condition SetRawMode(Handle handle) = 0;
 
-  // The host file of an existing name, and of an open handle.
+  // The host file of an existing name; a name that names none answers as
+  // Open would. A folder has an identity of its own; a device's is marked
+  // character_device, and a device name is never taken for a disk file.
   virtual Condition Identify(const std::string& full_name,
                              FileIdentity* identity) = 0;
+  // The host file of an open handle, the one Identify gives for its name;
+  // kUnknownReason for a handle not open.
   virtual Condition IdentifyHandle(Handle handle, FileIdentity* identity) = 0;
 
-  // Opens the host counterpart of a device name; one that is not there is
-  // kUnknownUnit.
+  // Opens the host counterpart of a device name, a character device; one
+  // that is not there (no node, no controlling terminal) is kUnknownUnit.
   virtual Condition OpenDevice(DeviceUnit unit, Access access,
                                Handle* handle) = 0;
-  // Sets up an open serial port; it passes every byte unprocessed.
+  // Sets up an open serial port; it passes every byte unprocessed. A handle
+  // not open is kUnknownReason.
   virtual Condition SetUpSerialPort(Handle handle,
                                     const SerialSettings& settings) = 0;
 
-  // Drives and directories. CurrentDirectory gives the path below the root
-  // without leading or trailing '\' ("" for the root); a drive that has no
-  // current directory answers kUnknownUnit.
+  // The letter of the current drive, in upper case.
   virtual char CurrentDrive() = 0;
+  // The drive's current directory: the path below the root in upper case,
+  // without leading or trailing '\' ("" for the root); a drive that has no
+  // current directory answers kUnknownUnit and leaves *path alone.
   virtual Condition CurrentDirectory(char drive, std::string* path) = 0;
 
   // The command tail as the program receives it: the text after the program
@@ -162,10 +190,12 @@ class Platform {
   // none, and console lines then go to the standard-output stream.
   virtual Display* GetDisplay() { return nullptr; }
 
-  // Program start and end: Start prepares the host (signals, standard
-  // handles); Terminate delivers all output and puts back what the program
-  // changed. The caller then returns the status to the host.
+  // Prepares the host (signals, standard handles) once, at program start,
+  // before any file is opened.
   virtual void Start() = 0;
+  // At the end: delivers all output and puts back what the program changed;
+  // the caller then returns the status to the host. Calling it twice does
+  // no harm.
   virtual void Terminate(int exit_status) = 0;
 };
 

@@ -1,33 +1,120 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace platform::fake {
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The device a last component names ("NUL", "COM1.TXT"), by the device's own
+// name; "" for any other name. AUX is COM1 and PRN is LPT1.
+std::string DeviceOf(std::string_view component) {
+  static constexpr std::pair<std::string_view, std::string_view> kReserved[] = {
+      {"NUL", "NUL"},   {"CON", "CON"},   {"AUX", "COM1"},  {"COM1", "COM1"},
+      {"COM2", "COM2"}, {"COM3", "COM3"}, {"COM4", "COM4"}, {"PRN", "LPT1"},
+      {"LPT1", "LPT1"}, {"LPT2", "LPT2"}, {"LPT3", "LPT3"}};
+  const std::string_view base = component.substr(0, component.find('.'));
+  for (const auto& [name, device] : kReserved) {
+    if (name == base) return std::string(device);
+  }
+  return "";
+}
+
+// Not a fully qualified name, so only a device name reaches it.
+std::string DeviceKey(std::string_view device) {
+  return "device " + std::string(device);
+}
+
+}  // namespace
+
 FakePlatform::FakePlatform() {
-  directories_.insert("C:");
-  directories_.insert("C:\\WORK");
-}
-
-std::string FakePlatform::Key(const std::string& full_name) {
-  std::string key = full_name;
-  std::replace(key.begin(), key.end(), '/', '\\');
-  while (key.size() > 2 && key.back() == '\\') key.pop_back();
-  return key;
-}
-
-std::string FakePlatform::Parent(const std::string& key) {
-  const std::size_t slash = key.rfind('\\');
-  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+  AddDirectory("C:\\WORK");
+  NewFile(DeviceKey("NUL")).character_device = true;
 }
 
 std::string FakePlatform::UnitKey(DeviceUnit unit) {
-  // Not a fully qualified name, so no name reaches it.
-  return "unit " + std::to_string(static_cast<int>(unit));
+  switch (unit) {
+    case DeviceUnit::kTerminal:
+      return DeviceKey("CON");
+    case DeviceUnit::kSerial1:
+      return DeviceKey("COM1");
+    case DeviceUnit::kSerial2:
+      return DeviceKey("COM2");
+    case DeviceUnit::kPrinter1:
+      return DeviceKey("LPT1");
+    case DeviceUnit::kPrinter2:
+      return DeviceKey("LPT2");
+    case DeviceUnit::kPrinter3:
+      return DeviceKey("LPT3");
+  }
+  return DeviceKey("CON");
 }
 
-std::string FakePlatform::Target(const std::string& full_name) const {
-  std::string key = Key(full_name);
+FakePlatform::Place FakePlatform::Resolve(const std::string& full_name,
+                                          How how) const {
+  Place place;
+  const bool checked = how == How::kChecked;
+  if (full_name.size() < 3 || full_name[1] != ':' ||
+      !IsSeparator(full_name[2])) {
+    place.refusal = Condition::kPathNotFound;
+    place.key = full_name;
+    return place;
+  }
+  const char drive = Upper(full_name[0]);
+  if (checked && drive != 'C') {
+    place.refusal = Condition::kUnknownUnit;
+    return place;
+  }
+  // The components after the root, in upper case, each without a final dot.
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 3; i < full_name.size(); ++i) {
+    if (IsSeparator(full_name[i])) {
+      parts.emplace_back();
+    } else {
+      parts.back() += Upper(full_name[i]);
+    }
+  }
+  for (std::string& part : parts) {
+    if (!part.empty() && part.back() == '.') part.pop_back();
+  }
+  // The folders, each there and a folder.
+  std::string key{drive, ':'};
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    key = FollowLinks(key + '\\' + parts[i]);
+    if (checked && (parts[i].empty() || !IsDirectory(key))) {
+      place.refusal = Condition::kPathNotFound;
+      return place;
+    }
+  }
+  // The last one: none names the folder itself.
+  const std::string& last = parts.back();
+  if (last.empty()) {
+    place.key = key;
+    return place;
+  }
+  if (const std::string device = DeviceOf(last);
+      !device.empty() && how != How::kLinkName) {
+    place.key = DeviceKey(device);
+    place.device = true;
+    if (checked && files_.count(place.key) == 0) {
+      place.refusal = Condition::kUnknownUnit;
+    }
+    return place;
+  }
+  key += '\\' + last;
+  place.key = how == How::kLinkName ? key : FollowLinks(key);
+  return place;
+}
+
+std::string FakePlatform::FollowLinks(std::string key) const {
   // A link to itself, or a ring of links, ends where it began.
   for (std::size_t hops = 0; hops <= links_.size(); ++hops) {
     auto it = links_.find(key);
@@ -45,7 +132,7 @@ FakePlatform::File& FakePlatform::NewFile(const std::string& key) {
 
 void FakePlatform::AddLink(const std::string& full_name,
                            const std::string& target) {
-  links_[Key(full_name)] = Key(target);
+  links_[Resolve(full_name, How::kLinkName).key] = Target(target);
 }
 
 void FakePlatform::AddDeviceUnit(DeviceUnit unit, const std::string& input,
@@ -73,7 +160,12 @@ const SerialSettings* FakePlatform::UnitSettings(DeviceUnit unit) const {
 }
 
 void FakePlatform::AddDirectory(const std::string& full_name) {
-  directories_.insert(Key(full_name));
+  const std::string key = Target(full_name);
+  for (std::size_t at = key.find('\\'); at != std::string::npos;
+       at = key.find('\\', at + 1)) {
+    directories_.emplace(key.substr(0, at), next_inode_++);
+  }
+  directories_.emplace(key, next_inode_++);
 }
 
 void FakePlatform::AddFile(const std::string& full_name,
@@ -103,6 +195,25 @@ bool FakePlatform::Exists(const std::string& full_name) const {
 std::string FakePlatform::Contents(const std::string& full_name) const {
   auto it = files_.find(Target(full_name));
   return it == files_.end() ? std::string() : it->second.data;
+}
+
+std::vector<std::string> FakePlatform::Entries(
+    const std::string& folder) const {
+  const std::string prefix = Target(folder) + '\\';
+  std::vector<std::string> names;
+  auto take = [&](const std::string& key) {
+    if (key.size() > prefix.size() &&
+        key.compare(0, prefix.size(), prefix) == 0 &&
+        key.find('\\', prefix.size()) == std::string::npos) {
+      names.push_back(key.substr(prefix.size()));
+    }
+  };
+  for (const auto& [key, file] : files_) take(key);
+  for (const auto& [key, inode] : directories_) take(key);
+  for (const auto& [key, target] : links_) take(key);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 void FakePlatform::FailCall(Op op, int nth, Condition condition) {
@@ -147,21 +258,21 @@ Condition FakePlatform::Open(const std::string& full_name, Access access,
   if (const Condition c = Planned(Op::kOpen); c != Condition::kOk) {
     return Log(Op::kOpen, -1, 0, 0, c);
   }
-  const std::string key = Target(full_name);
-  Condition result = Condition::kOk;
-  auto it = files_.find(key);
-  if (directories_.count(key) != 0) {
-    result = Condition::kAccessDenied;
-  } else if (directories_.count(Parent(key)) == 0) {
-    result = Condition::kPathNotFound;
-  } else if (it == files_.end()) {
-    result = Condition::kFileNotFound;
-  } else if (access == Access::kWrite && it->second.read_only) {
-    result = Condition::kAccessDenied;
+  const Place place = Resolve(full_name);
+  auto it = files_.find(place.key);
+  Condition result = place.refusal;
+  if (result == Condition::kOk) {
+    if (IsDirectory(place.key)) {
+      result = Condition::kAccessDenied;
+    } else if (it == files_.end()) {
+      result = Condition::kFileNotFound;
+    } else if (access == Access::kWrite && it->second.read_only) {
+      result = Condition::kAccessDenied;
+    }
   }
   if (result != Condition::kOk) return Log(Op::kOpen, -1, 0, 0, result);
   *handle = next_handle_++;
-  handles_[*handle] = OpenHandle{key, access, 0};
+  handles_[*handle] = OpenHandle{place.key, access, 0};
   return Log(Op::kOpen, *handle, 0, 0, Condition::kOk);
 }
 
@@ -169,17 +280,18 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
   if (const Condition c = Planned(Op::kCreate); c != Condition::kOk) {
     return Log(Op::kCreate, -1, 0, 0, c);
   }
-  const std::string key = Target(full_name);
-  if (directories_.count(Parent(key)) == 0) {
-    return Log(Op::kCreate, -1, 0, 0, Condition::kPathNotFound);
+  const Place place = Resolve(full_name);
+  if (place.refusal != Condition::kOk) {
+    return Log(Op::kCreate, -1, 0, 0, place.refusal);
   }
-  if (directories_.count(key) != 0 ||
-      (files_.count(key) != 0 && files_[key].read_only)) {
+  auto it = files_.find(place.key);
+  if (IsDirectory(place.key) || (it != files_.end() && it->second.read_only)) {
     return Log(Op::kCreate, -1, 0, 0, Condition::kAccessDenied);
   }
-  NewFile(key).data.clear();
+  // A device is opened; nothing of its name is created.
+  if (!place.device) NewFile(place.key).data.clear();
   *handle = next_handle_++;
-  handles_[*handle] = OpenHandle{key, Access::kWrite, 0};
+  handles_[*handle] = OpenHandle{place.key, Access::kWrite, 0};
   return Log(Op::kCreate, *handle, 0, 0, Condition::kOk);
 }
 
@@ -201,6 +313,9 @@ Condition FakePlatform::Read(Handle handle, char* data, std::size_t size_bytes,
   auto h = handles_.find(handle);
   if (h == handles_.end()) {
     return Log(Op::kRead, handle, size_bytes, 0, Condition::kUnknownReason);
+  }
+  if (h->second.access != Access::kRead) {
+    return Log(Op::kRead, handle, size_bytes, 0, Condition::kAccessDenied);
   }
   File& f = files_[h->second.name];
   if (f.character_device) {
@@ -231,6 +346,9 @@ Condition FakePlatform::Write(Handle handle, const char* data,
   auto h = handles_.find(handle);
   if (h == handles_.end()) {
     return Log(Op::kWrite, handle, size_bytes, 0, Condition::kUnknownReason);
+  }
+  if (h->second.access != Access::kWrite) {
+    return Log(Op::kWrite, handle, size_bytes, 0, Condition::kAccessDenied);
   }
   File& f = files_[h->second.name];
   std::size_t room = size_bytes;
@@ -276,16 +394,26 @@ DeviceInfo FakePlatform::GetDeviceInfo(Handle handle) {
 
 Condition FakePlatform::SetRawMode(Handle handle) {
   const Condition planned = Planned(Op::kRawMode);
-  if (planned == Condition::kOk) {
-    auto h = handles_.find(handle);
-    if (h != handles_.end()) files_[h->second.name].raw = true;
+  auto h = handles_.find(handle);
+  if (planned != Condition::kOk || h == handles_.end()) {
+    return Log(Op::kRawMode, handle, 0, 0,
+               planned != Condition::kOk ? planned : Condition::kUnknownReason);
   }
-  return Log(Op::kRawMode, handle, 0, 0, planned);
+  files_[h->second.name].raw = true;
+  return Log(Op::kRawMode, handle, 0, 0, Condition::kOk);
 }
 
+// What Open would find under the name: a folder is a host file too, which
+// no file can be the same as.
 Condition FakePlatform::Identify(const std::string& full_name,
                                  FileIdentity* identity) {
-  auto it = files_.find(Target(full_name));
+  const Place place = Resolve(full_name);
+  if (place.refusal != Condition::kOk) return place.refusal;
+  if (auto dir = directories_.find(place.key); dir != directories_.end()) {
+    *identity = FileIdentity{0, dir->second, false};
+    return Condition::kOk;
+  }
+  auto it = files_.find(place.key);
   if (it == files_.end()) return Condition::kFileNotFound;
   *identity = FileIdentity{0, it->second.inode, it->second.character_device};
   return Condition::kOk;
@@ -317,13 +445,15 @@ Condition FakePlatform::SetUpSerialPort(Handle handle,
                                         const SerialSettings& settings) {
   const Condition planned = Planned(Op::kSerialSetUp);
   auto h = handles_.find(handle);
-  if (planned == Condition::kOk && h != handles_.end()) {
-    File& f = files_[h->second.name];
-    f.has_settings = true;
-    f.settings = settings;
-    f.raw = true;
+  if (planned != Condition::kOk || h == handles_.end()) {
+    return Log(Op::kSerialSetUp, handle, 0, 0,
+               planned != Condition::kOk ? planned : Condition::kUnknownReason);
   }
-  return Log(Op::kSerialSetUp, handle, 0, 0, planned);
+  File& f = files_[h->second.name];
+  f.has_settings = true;
+  f.settings = settings;
+  f.raw = true;
+  return Log(Op::kSerialSetUp, handle, 0, 0, Condition::kOk);
 }
 
 Condition FakePlatform::CurrentDirectory(char drive, std::string* path) {

@@ -1,6 +1,14 @@
 // An in-memory machine for tests: a tree of files and folders keyed by fully
 // qualified name, character devices, standard handles whose bytes are kept,
 // faults on demand, and a record of every call.
+//
+// Names behave as on the host the program runs on, less what only a host
+// with letter case can show: '\' and '/' separate alike, a name matches
+// without regard to ASCII case, a component ending in a dot is the name
+// without it, every folder of a name must be there (a link may stand for
+// one), drive C: is the only drive, and a last component NUL, CON, AUX,
+// PRN, COM1 to COM4 or LPT1 to LPT3 (any extension, in any folder that is
+// there) is that device. NUL is always there; the others once added.
 #ifndef DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
 #define DROVALIN_PLATFORM_FAKE_FAKE_PLATFORM_H_
 
@@ -10,7 +18,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,11 +51,13 @@ class FakePlatform : public Platform {
   FakePlatform();
 
   // --- The machine.
+  // A folder, and the folders above it.
   void AddDirectory(const std::string& full_name);
   void AddFile(const std::string& full_name, const std::string& contents,
                bool read_only = false);
   // A character device under a file name: reads deliver `input` a call at a
-  // time, then nothing; writes are kept.
+  // time, then nothing; writes are kept. Under a device name (C:\CON) it is
+  // that device.
   void AddCharacterDevice(const std::string& full_name,
                           const std::string& input, bool console = false);
   // A second name of a file, as a host link would be; '\\' and '/' are the
@@ -64,6 +73,9 @@ class FakePlatform : public Platform {
   const SerialSettings* UnitSettings(DeviceUnit unit) const;
   bool Exists(const std::string& full_name) const;
   std::string Contents(const std::string& full_name) const;
+  // The names of the files, folders and links directly in a folder, as the
+  // machine keys them (upper case), sorted.
+  std::vector<std::string> Entries(const std::string& folder) const;
   void SetCurrentDirectory(const std::string& path) { cwd_ = path; }
   void SetCommandTail(const std::string& tail) { tail_ = tail + '\r'; }
   void SetStdinConsole(bool console) { stdin_console_ = console; }
@@ -133,13 +145,31 @@ class FakePlatform : public Platform {
     Access access;
     std::size_t position = 0;
   };
+  // Where a fully qualified name leads: the key of the file, folder or device
+  // it names, or why it leads nowhere (kPathNotFound, kUnknownUnit).
+  struct Place {
+    Condition refusal = Condition::kOk;
+    std::string key;
+    bool device = false;
+  };
 
-  static std::string Key(const std::string& full_name);
+  // How a name is followed: as the seam's calls follow it, every folder on
+  // the way checked; loosely, for setting up and reading back, nothing
+  // checked and nothing refused; or as the name of a link being made, which
+  // is neither followed nor a device at its end.
+  enum class How { kChecked, kLoose, kLinkName };
+
   static std::string UnitKey(DeviceUnit unit);
-  // The key of the file a name reaches, links followed.
-  std::string Target(const std::string& full_name) const;
+  Place Resolve(const std::string& full_name, How how = How::kChecked) const;
+  // The key of the file a name reaches, links followed, nothing checked.
+  std::string Target(const std::string& full_name) const {
+    return Resolve(full_name, How::kLoose).key;
+  }
+  std::string FollowLinks(std::string key) const;
   File& NewFile(const std::string& key);
-  static std::string Parent(const std::string& key);
+  bool IsDirectory(const std::string& key) const {
+    return directories_.count(key) != 0;
+  }
   // The fault planned for this call of `op`, or kOk.
   Condition Planned(Op op);
   Condition Log(Op op, Handle handle, std::size_t size, std::size_t done,
@@ -148,7 +178,7 @@ class FakePlatform : public Platform {
   std::map<std::string, File> files_;
   std::map<std::string, std::string> links_;
   std::uint64_t next_inode_ = 100;
-  std::set<std::string> directories_;
+  std::map<std::string, std::uint64_t> directories_;  // and their inodes
   std::map<Handle, OpenHandle> handles_;
   Handle next_handle_ = 5;
   std::string cwd_ = "WORK";

@@ -186,11 +186,21 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   std::string path;
   const Condition c = names_->ResolveNew(full_name, &path);
   if (c != Condition::kOk) return c;
-  const int fd =
-      OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
+  // What is there already: a read-only file is never emptied, also for the
+  // superuser; a device (NUL, a reserved name) is opened as one, without
+  // waiting for a carrier, and is no disk file.
+  struct stat st;
+  const bool there = HostCall([&] { return ::stat(path.c_str(), &st); }) == 0;
+  if (there && S_ISREG(st.st_mode) && (st.st_mode & kAnyWriteBit) == 0)
+    return Condition::kAccessDenied;
+  const bool device = there && S_ISCHR(st.st_mode);
+  const int fd = device ? OpenDeviceNode(path.c_str(), Access::kWrite)
+                        : OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   kNewFileMode);
   if (fd < 0) return RefusalOf(errno, path);
-  handles_[fd] = HandleState{true};
-  AddDisk(fd);
+  const bool regular = !there || S_ISREG(st.st_mode);
+  handles_[fd] = HandleState{regular};
+  if (regular) AddDisk(fd);
   *handle = fd;
   return Condition::kOk;
 }
