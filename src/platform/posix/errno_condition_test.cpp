@@ -1,80 +1,122 @@
 #include "platform/posix/errno_condition.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "test_support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
 
-constexpr ErrnoContext kName{};  // a call naming a path in an existing folder
-constexpr ErrnoContext kNoFolder{.folder_exists = false};
-constexpr ErrnoContext kData{.data = true};  // a write or a close
+// Refusals the host really gives, as the program's calls meet them, and
+// the condition each is. The rows the seam's contract test shows through
+// the platform (missing files and folders, read-only files, folders, full
+// disks and folders, write protection, files in use, no free handle) are
+// not repeated here.
+constexpr int kNotHere = -2;  // a row this machine cannot set up
 
-const char* NameOf(int error) {
-  const char* name = ::strerrorname_np(error);
-  return name != nullptr ? name : "0";
-}
-
-TEST(ErrnoConditionTest, EveryErrnoInEveryContext) {
+TEST(ErrnoConditionTest, RefusalsOfTheHost) {
+  const test_support::ScratchFolder folder;
+  const std::string dir = folder.path();
+  folder.Add("plain.txt", "x");
+  ::symlink("loop2", (dir + "/loop1").c_str());
+  ::symlink("loop1", (dir + "/loop2").c_str());
   struct Case {
-    int error;
+    std::string name;
+    std::function<int()> call;  // -1 with errno set; kNotHere: skipped
     ErrnoContext context;
     Condition condition;
   };
   const std::vector<Case> cases = {
-      {ENOENT, kName, Condition::kFileNotFound},
-      {ENOENT, kNoFolder, Condition::kPathNotFound},
-      {ENOTDIR, kName, Condition::kPathNotFound},
-      {ENAMETOOLONG, kName, Condition::kPathNotFound},
-      {ELOOP, kName, Condition::kPathNotFound},
-      {EACCES, kName, Condition::kAccessDenied},
-      {EPERM, kData, Condition::kAccessDenied},
-      {EISDIR, kName, Condition::kAccessDenied},
-      {EBUSY, kName, Condition::kSharingViolation},
-      {ETXTBSY, kName, Condition::kSharingViolation},
-      {EDEADLK, kData, Condition::kLockViolation},
-      {ENOLCK, kData, Condition::kLockViolation},
-      {EMFILE, kName, Condition::kNoFreeHandle},
-      {ENFILE, kName, Condition::kNoFreeHandle},
-      // Room: a creation finds the directory full, data the disk.
-      {ENOSPC, kName, Condition::kDirectoryFull},
-      {EDQUOT, kNoFolder, Condition::kDirectoryFull},
-      {EMLINK, kName, Condition::kDirectoryFull},
-      {EMLINK, kData, Condition::kDirectoryFull},
-      {ENOSPC, kData, Condition::kDiskFull},
-      {EDQUOT, kData, Condition::kDiskFull},
-      {EFBIG, kData, Condition::kDiskFull},
-      {EFBIG, kName, Condition::kUnknownReason},
-      // Hardware.
-      {EROFS, kName, Condition::kWriteProtected},
-      {ENXIO, kName, Condition::kUnknownUnit},
-      {ENODEV, kName, Condition::kUnknownUnit},
-      {ENOMEDIUM, kData, Condition::kNotReady},
-      {EMEDIUMTYPE, kName, Condition::kMediaUnrecognised},
-      {EIO, kData, Condition::kHardwareFailure},
-      {EIO, kNoFolder, Condition::kHardwareFailure},
-      // The rest.
-      {EINVAL, kName, Condition::kUnknownReason},
-      {EINVAL, kData, Condition::kUnknownReason},
+      {"a folder of the name is a link loop",
+       [&] { return ::open((dir + "/loop1/in.txt").c_str(), O_RDONLY); },
+       {},
+       Condition::kPathNotFound},
+      {"a folder of the name is a file",
+       [&] { return ::open((dir + "/plain.txt/in.txt").c_str(), O_RDONLY); },
+       {},
+       Condition::kPathNotFound},
+      {"a component longer than the host takes",
+       [&] {
+         const std::string name = dir + "/" + std::string(300, 'a');
+         return ::open(name.c_str(), O_RDONLY);
+       },
+       {},
+       Condition::kPathNotFound},
+      {"a folder opened for writing",
+       [&] { return ::open(dir.c_str(), O_WRONLY); },
+       {},
+       Condition::kAccessDenied},
+      // A node whose device has no driver: a port that is not there.
+      {"a device with nothing behind it",
+       [&] {
+         const std::string node = dir + "/ttyS9";
+         if (::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(250, 250)) != 0) {
+           return kNotHere;
+         }
+         return ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
+       },
+       {},
+       Condition::kUnknownUnit},
+      {"a write to a device that is full",
+       [] {
+         const int fd = ::open("/dev/full", O_WRONLY);
+         return fd < 0 ? 0 : static_cast<int>(::write(fd, "x", 1));
+       },
+       {.data = true},
+       Condition::kDiskFull},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << NameOf(c.error) << " folder_exists "
-                 << c.context.folder_exists << " data " << c.context.data);
-    EXPECT_EQ(ConditionFromErrno(c.error, c.context), c.condition);
+    SCOPED_TRACE(c.name);
+    errno = 0;
+    const int result = c.call();
+    const int error = errno;
+    if (result == kNotHere) {
+      std::printf("skipped here: %s\n", c.name.c_str());
+      continue;
+    }
+    ASSERT_LT(result, 0) << "the host did not refuse";
+    EXPECT_EQ(ConditionFromErrno(error, c.context), c.condition)
+        << ::strerrorname_np(error);
   }
 }
 
-TEST(ErrnoConditionTest, FullDisk) {
-  for (const int error : {ENOSPC, EDQUOT, EFBIG}) {
-    EXPECT_TRUE(IsFullDisk(error)) << NameOf(error);
+// A write past the file-size limit is a full disk, not a refusal: the
+// program ignores the limit's signal and finds the write short.
+TEST(ErrnoConditionTest, TheFileSizeLimitIsAFullDisk) {
+  const test_support::ScratchFolder folder;
+  const std::string name = folder.path() + "/big.txt";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
+    ::write(fd, "1234", 4);
+    const bool refused = ::write(fd, "5", 1) < 0;
+    ::_exit(refused && IsFullDisk(errno) &&
+                    ConditionFromErrno(errno, {.data = true}) ==
+                        Condition::kDiskFull
+                ? 0
+                : 1);
   }
-  for (const int error : {0, EINTR, EAGAIN, EIO, EMLINK, EROFS}) {
-    EXPECT_FALSE(IsFullDisk(error)) << NameOf(error);
-  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
