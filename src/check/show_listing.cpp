@@ -45,9 +45,19 @@ std::string Styled(const std::string& text, const char* code, bool color) {
   return std::string("\x1b[") + code + "m" + text + kReset;
 }
 
-// One byte as the listing shows it.
+// One byte as the listing shows it: at most four bytes of text.
 struct Unit {
-  std::string text;
+  Unit() = default;
+  Unit(std::string_view shown, int columns = 1, bool a_mark = false)
+      : size(static_cast<unsigned char>(shown.size())),
+        width(columns),
+        mark(a_mark) {
+    shown.copy(text, sizeof text);
+  }
+  std::string_view view() const { return {text, size}; }
+
+  char text[4] = {};
+  unsigned char size = 0;
   int width = 1;
   bool mark = false;  // not the byte itself: a sign for it
   bool trimmed = false;
@@ -56,24 +66,28 @@ struct Unit {
 Unit UnitOf(unsigned char b, bool color) {
   switch (b) {
     case '\r':
-      return {"\\r", 2, true};
+      return Unit("\\r", 2, true);
     case '\n':
-      return {"\\n", 2, true};
+      return Unit("\\n", 2, true);
     case '\t':
-      return {"\\t", 2, true};
+      return Unit("\\t", 2, true);
     case 0x00:
-      return {"\\0", 2, true};
+      return Unit("\\0", 2, true);
     case 0x1A:
-      return {"^Z", 2, true};
+      return Unit("^Z", 2, true);
     case '\\':
-      return color ? Unit{"\\", 1} : Unit{"\\\\", 2, true};
+      return color ? Unit("\\") : Unit("\\\\", 2, true);
     default:
       break;
   }
-  if (b >= 0x20 && b < 0x7F) return {std::string(1, static_cast<char>(b))};
-  if (color) return {std::string(platform::posix::Cp437Utf8(b))};
+  if (b >= 0x20 && b < 0x7F) {
+    const char c = static_cast<char>(b);
+    return Unit(std::string_view(&c, 1));
+  }
+  if (color) return Unit(platform::posix::Cp437Utf8(b));
   static constexpr char kHex[] = "0123456789ABCDEF";
-  return {std::string{'\\', 'x', kHex[b >> 4], kHex[b & 0xF]}, 4, true};
+  const char hex[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+  return Unit(std::string_view(hex, 4), 4, true);
 }
 
 int WidthOf(const std::vector<Unit>& units) {
@@ -148,7 +162,7 @@ std::string Text(const ShownLine& line, const ListingStyle& style) {
   if (!span.whole() || WidthOf(units) > budget) {
     // The start of the line, then its last bytes and line end.
     const std::vector<Unit> back = units_of(last, read.length);
-    const Unit gap{style.color ? "\u2026" : "...", style.color ? 1 : 3, true};
+    const Unit gap(style.color ? "\u2026" : "...", style.color ? 1 : 3, true);
     const int room = budget - WidthOf(back) - gap.width;
     std::vector<Unit> front;
     int used = 0;
@@ -171,7 +185,7 @@ std::string Text(const ShownLine& line, const ListingStyle& style) {
         out += '|';
         barred = true;
       }
-      out += u.text;
+      out += u.view();
       continue;
     }
     std::string code;
@@ -182,7 +196,7 @@ std::string Text(const ShownLine& line, const ListingStyle& style) {
       if (!code.empty()) out += "\x1b[" + code + "m";
       current = code;
     }
-    out += u.text;
+    out += u.view();
   }
   if (style.color && !current.empty()) out += kReset;
   return out;
@@ -207,12 +221,16 @@ std::string ListingLine(const ShownLine& line, const ListingStyle& style) {
   return Left(line, style.color) + Text(line, style);
 }
 
+// A line in one write, so that its colours are never cut off from their
+// end; nothing more once the reader has gone.
 void TextListing::Put(const std::string& text) {
-  std::fputs(text.c_str(), out_);
-  std::fputc('\n', out_);
+  if (std::ferror(out_)) return;
+  const std::string line = text + '\n';
+  std::fwrite(line.data(), 1, line.size(), out_);
 }
 
 void TextListing::Line(const ShownLine& line) {
+  if (std::ferror(out_)) return;
   if (!headed_) {
     Put("  line    offset fate     text");
     headed_ = true;
@@ -294,6 +312,7 @@ std::string JsonString(const std::string& text) {
 }
 
 void JsonListing::Line(const ShownLine& line) {
+  if (std::ferror(out_)) return;
   std::fprintf(out_,
                "{\"number\":%" PRIu64 ",\"offset\":%" PRIu64
                ",\"length\":%" PRIu64 ",\"fate\":\"%s\",\"failure\":",
