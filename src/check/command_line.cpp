@@ -9,6 +9,8 @@ namespace check {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   bool run = false;
+  bool show = false;
+  bool show_only = false;  // an option that goes with --show alone
   bool help = false;
   bool version = false;
   int i = 1;
@@ -20,6 +22,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (word == "--run") {
       run = true;
+    } else if (word == "--show") {
+      show = true;
+    } else if (word == "--json" || word == "--all" ||
+               word.substr(0, 7) == "--color") {
+      show_only = true;
+      if (word == "--json") {
+        line.show.json = true;
+      } else if (word == "--all") {
+        line.show.all = true;
+      } else if (word == "--color" || word == "--color=always") {
+        line.show.color = ColorWhen::kAlways;
+      } else if (word == "--color=never") {
+        line.show.color = ColorWhen::kNever;
+      } else if (word == "--color=auto") {
+        line.show.color = ColorWhen::kAuto;
+      } else {
+        line.action = Action::kUsageError;
+        line.error = "--color takes never, always or auto, not \"" +
+                     std::string(word.substr(word.find('=') + 1)) + "\"";
+        return line;
+      }
     } else if (word == "--help") {
       help = true;
     } else if (word == "--version") {
@@ -34,15 +57,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
   }
   for (; i < argc; ++i) line.words.emplace_back(argv[i]);
+  if (!help && !version && (show_only || show) && (run || !show)) {
+    line.action = Action::kUsageError;
+    line.error = run && show ? "--show is a dry run: it does not go with --run"
+                             : "--json, --all and --color go with --show";
+    return line;
+  }
   line.action = help      ? Action::kHelp
                 : version ? Action::kVersion
                 : run     ? Action::kRun
+                : show    ? Action::kShow
                           : Action::kDryRun;
   return line;
 }
 
 std::string HelpText() {
   return R"(Usage: drovalin-check [--run] [--] [infile outfile ...]
+       drovalin-check --show [--json] [--all] [--color[=WHEN]] [--]
+                      [infile outfile ...]
        drovalin-check --help | --version
 
 Says what "drovalin infile outfile" does with the same words, which
@@ -64,6 +96,18 @@ every byte.
              as drovalin, and one line on standard error for each failure
              trapped, naming the file and the statement (on a terminal,
              once the run has ended)
+  --show     the dry run, listing the input line by line: each line's
+             number, byte offset and fate (head: shown on the console;
+             body: shown and written less its last three bytes; last:
+             read, never written; stop: its failure ends the pass; unread),
+             then its bytes, line ends and control bytes made visible;
+             long runs of one fate show their first and last lines
+  --json     with --show: one JSON object per line instead (number,
+             offset, length, fate, failure, message, written)
+  --all      with --show: every line, none left out
+  --color[=WHEN]  with --show: colour never, always, or auto (the
+             default: on a terminal that has colours, unless NO_COLOR is
+             set)
   --help     this text
   --version  the version
   --         the end of the options; the words after it are drovalin's

@@ -49,11 +49,41 @@ TEST(CommandLineTest, OptionsThenWords) {
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{"--bogus"},
         std::vector<std::string>{"--run", "--dry", "in", "out"},
-        std::vector<std::string>{"--RUN", "in"}}) {
+        std::vector<std::string>{"--RUN", "in"},
+        std::vector<std::string>{"--json", "in", "out"},
+        std::vector<std::string>{"--run", "--all", "in", "out"},
+        std::vector<std::string>{"--show", "--run", "in", "out"},
+        std::vector<std::string>{"--show", "--color=sometimes", "in"}}) {
     SCOPED_TRACE(testing::PrintToString(bad));
     const CommandLine line = Parse(bad);
     EXPECT_EQ(line.action, Action::kUsageError);
     EXPECT_FALSE(line.error.empty());
+  }
+}
+
+// --show and the options that go with it, in any order before the words.
+TEST(CommandLineTest, ShowOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    ShowOptions show;
+  };
+  const std::vector<Case> cases = {
+      {{"--show", "in", "out"}, {}},
+      {{"--json", "--show", "in", "out"}, {.json = true}},
+      {{"--show", "--all", "--color=never", "in", "out"},
+       {.all = true, .color = ColorWhen::kNever}},
+      {{"--show", "--color", "in", "out"}, {.color = ColorWhen::kAlways}},
+      {{"--color=always", "--color=auto", "--show", "in", "out"}, {}},
+      {{"--show", "--", "--json", "out"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandLine line = Parse(c.args);
+    ASSERT_EQ(line.action, Action::kShow);
+    EXPECT_EQ(line.show.json, c.show.json);
+    EXPECT_EQ(line.show.all, c.show.all);
+    EXPECT_EQ(line.show.color, c.show.color);
+    EXPECT_EQ(line.words.back(), "out");
   }
 }
 

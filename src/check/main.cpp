@@ -15,6 +15,7 @@
 #include "check/input_facts.h"
 #include "check/name_on_host.h"
 #include "check/overlay_platform.h"
+#include "check/show.h"
 #include "check/trace.h"
 #include "driver/program.h"
 #include "platform/posix/help_option.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
       return check::kNoFailure;
     case check::Action::kRun:
       return check::Run(line.words);
+    case check::Action::kShow:
+      return check::Show(line.words, line.show);
     case check::Action::kDryRun:
       break;
   }

@@ -24,6 +24,8 @@ constexpr std::size_t kMaxEntryBytes = 64 * 1024;
 // standard capabilities.
 constexpr int kChangeScrollRegion = 3;  // csr
 constexpr int kCursorAddress = 10;      // cup
+// ... and in the number section.
+constexpr int kMaxColors = 13;  // colors
 
 // The folders ncurses is built to search on Debian and on the other common
 // systems.
@@ -35,6 +37,14 @@ int Short(std::string_view bytes, std::size_t at) {
   const auto low = static_cast<unsigned char>(bytes[at]);
   const auto high = static_cast<unsigned char>(bytes[at + 1]);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+int Int32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 void AddSystemFolders(std::vector<std::string>& path) {
@@ -80,7 +90,9 @@ std::optional<TerminalCapabilities> ParseTerminfoEntry(
   std::size_t at = kHeaderBytes + static_cast<std::size_t>(names_bytes) +
                    static_cast<std::size_t>(booleans);
   at += at % 2;
-  at += static_cast<std::size_t>(numbers) * (magic == kLegacyMagic ? 2 : 4);
+  const std::size_t number_bytes = magic == kLegacyMagic ? 2 : 4;
+  const std::size_t first_number = at;
+  at += static_cast<std::size_t>(numbers) * number_bytes;
   const std::size_t offsets = at;
   at += static_cast<std::size_t>(strings) * 2;
   if (at + static_cast<std::size_t>(table_bytes) > compiled.size()) {
@@ -97,6 +109,12 @@ std::optional<TerminalCapabilities> ParseTerminfoEntry(
   TerminalCapabilities caps;
   caps.cursor_address = present(kCursorAddress);
   caps.scroll_region = present(kChangeScrollRegion);
+  if (kMaxColors < numbers) {
+    const std::size_t place = first_number + kMaxColors * number_bytes;
+    const int value =
+        number_bytes == 2 ? Short(compiled, place) : Int32(compiled, place);
+    if (value >= 0) caps.colors = value;
+  }
   return caps;
 }
 

@@ -18,10 +18,12 @@
 
 namespace platform::posix {
 
-// What an entry tells, as far as the screen needs it.
+// What an entry tells, as far as the screen (and drovalin-check's listing)
+// needs it.
 struct TerminalCapabilities {
   bool cursor_address = false;  // cup
   bool scroll_region = false;   // csr
+  int colors = -1;              // colors; -1 when absent
 };
 
 // A compiled entry's capabilities; nothing when the bytes are not an entry.

@@ -22,17 +22,26 @@ void PutShort(std::string& out, int value) {
   out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// A compiled entry as tic writes it: the names, `booleans` flags, one
-// number, and `strings` string offsets, of which those in `present` point
+// A compiled entry as tic writes it: the names, `booleans` flags, the
+// `numbers`, and `strings` string offsets, of which those in `present` point
 // into the table and the rest hold `missing` (-1 absent, -2 cancelled).
 struct Entry {
   bool wide_numbers = false;
   std::string names = "test|a test terminal";
   int booleans = 1;
+  std::vector<int> numbers = {80};
   int strings = 20;
   std::vector<int> present;
   int missing = -1;
 };
+
+// The numbers of an entry whose colors (the 14th number) is `colors`.
+std::vector<int> WithColors(int colors) {
+  std::vector<int> numbers(14, -1);
+  numbers[0] = 80;
+  numbers[13] = colors;
+  return numbers;
+}
 
 std::string Compile(const Entry& e) {
   std::string out;
@@ -40,15 +49,17 @@ std::string Compile(const Entry& e) {
   PutShort(out, e.wide_numbers ? 01036 : 0432);
   PutShort(out, static_cast<int>(e.names.size() + 1));
   PutShort(out, e.booleans);
-  PutShort(out, 1);
+  PutShort(out, static_cast<int>(e.numbers.size()));
   PutShort(out, e.strings);
   PutShort(out, static_cast<int>(table.size()));
   out += e.names;
   out += '\0';
   out.append(static_cast<std::size_t>(e.booleans), '\1');
   if (out.size() % 2 != 0) out += '\0';
-  out.append(e.wide_numbers ? std::string("\x50\0\0\0", 4)
-                            : std::string("\x50\0", 2));
+  for (const int n : e.numbers) {
+    PutShort(out, n);
+    if (e.wide_numbers) PutShort(out, n < 0 ? -1 : n >> 16);
+  }
   for (int i = 0; i < e.strings; ++i) {
     bool here = false;
     for (const int p : e.present) here = here || p == i;
@@ -63,6 +74,7 @@ TEST(TerminalCapabilitiesTest, ParsesCompiledEntries) {
     Entry entry;
     bool cup;
     bool csr;
+    int colors = -1;
   };
   const std::vector<Case> cases = {
       {"both", {.present = {kCsr, kCup}}, true, true},
@@ -83,6 +95,22 @@ TEST(TerminalCapabilitiesTest, ParsesCompiledEntries) {
        {.names = "odd|x", .booleans = 2, .present = {kCup}},
        true,
        false},
+      {"8 colours", {.numbers = WithColors(8), .present = {}}, false, false, 8},
+      {"256 colours, 32-bit numbers",
+       {.wide_numbers = true, .numbers = WithColors(256), .present = {}},
+       false,
+       false,
+       256},
+      {"colours absent",
+       {.numbers = WithColors(-1), .present = {}},
+       false,
+       false,
+       -1},
+      {"colours cancelled",
+       {.numbers = WithColors(-2), .present = {}},
+       false,
+       false,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +118,7 @@ TEST(TerminalCapabilitiesTest, ParsesCompiledEntries) {
     ASSERT_TRUE(caps.has_value());
     EXPECT_EQ(caps->cursor_address, c.cup);
     EXPECT_EQ(caps->scroll_region, c.csr);
+    EXPECT_EQ(caps->colors, c.colors);
   }
 }
 
@@ -179,16 +208,19 @@ TEST(TerminalCapabilitiesTest, SystemDatabase) {
   struct Case {
     const char* term;
     bool can;
+    int colors;
   };
   int found = 0;
-  for (const Case& c : std::vector<Case>{{"xterm", true},
-                                         {"xterm-256color", true},
-                                         {"linux", true},
-                                         {"vt52", false},
-                                         {"dumb", false}}) {
-    if (!LookUpTerminfo(c.term, path)) continue;
+  for (const Case& c : std::vector<Case>{{"xterm", true, 8},
+                                         {"xterm-256color", true, 256},
+                                         {"linux", true, 8},
+                                         {"vt52", false, -1},
+                                         {"dumb", false, -1}}) {
+    const auto caps = LookUpTerminfo(c.term, path);
+    if (!caps) continue;
     ++found;
     EXPECT_EQ(TerminalCanShowScreen(c.term, path), c.can) << c.term;
+    EXPECT_EQ(caps->colors, c.colors) << c.term;
   }
   if (found == 0) GTEST_SKIP() << "no terminfo database";
 }
