@@ -37,8 +37,21 @@ class Writer {
 void CommandLines(Writer& w, const CommandNames& c) {
   w.Line("command tail", Quoted(c.text));
   if (!c.cut) return;
-  std::string text = "cut at 126 bytes: the tail ends before " +
-                     Quoted(c.lost) + ", which did not fit";
+  using platform::posix::LeftOut;
+  std::string text;
+  if (c.why == LeftOut::kDoesNotFit) {
+    text = "cut at 126 bytes: the tail ends before " + Quoted(c.lost) +
+           ", which did not fit";
+  } else {
+    text = "the tail ends before " + Quoted(c.left_out) + ", which " +
+           (c.why == LeftOut::kCarriageReturn
+                ? "holds a carriage return, where a DOS command tail ends"
+                : "holds a blank beside other characters: each name must be "
+                  "one whole argument");
+    if (c.lost.size() > c.left_out.size()) {
+      text += "; the words after it are left out too";
+    }
+  }
   if (c.missing_name != 0) {
     text += "; so name " + std::to_string(c.missing_name) + " is missing";
   }
