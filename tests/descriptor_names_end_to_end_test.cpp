@@ -37,7 +37,7 @@ RunResult RunShell(const std::string& dir, const std::string& script,
   return RunDrovalin(dir, {}, options);
 }
 
-TEST(DescriptorNamesTest, TheFileIsTheDescriptorTheShellSetUp) {
+TEST(DescriptorNamesEndToEndTest, TheFileIsTheDescriptorTheShellSetUp) {
   struct Case {
     std::string name;
     Files before;  // besides in.txt, which holds kReport
@@ -142,7 +142,7 @@ TEST(DescriptorNamesTest, TheFileIsTheDescriptorTheShellSetUp) {
 }
 
 // A socket is read and written as a pipe is, never opened anew.
-TEST(DescriptorNamesTest, SocketsWorkAsPipes) {
+TEST(DescriptorNamesEndToEndTest, SocketsWorkAsPipes) {
   for (const bool as_input : {true, false}) {
     SCOPED_TRACE(as_input ? "standard input a socket"
                           : "standard output a socket");
