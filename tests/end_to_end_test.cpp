@@ -43,11 +43,11 @@ TEST(EndToEndTest, Runs) {
            {"in.txt", "out.txt"},
            " H\r\nABC\r\nGHI\r\n",
            {{"in.txt", kReport}, {"OUT.TXT", "ABC\r\nGHI\r\n"}}},
-          // Quoted as on DOS: the words "IN.TXT and OUT.TXT", both refused.
+          // Every name is one whole argument: none is taken from this one.
           {"one argument holding both names",
            {{"in.txt", kReport}},
            {"in.txt out.txt"},
-           "\r\n",
+           kUsage,
            {{"in.txt", kReport}}},
           {"folders and dots",
            {{"sub/in.txt", kReport}, {"out/", ""}},

@@ -1,5 +1,6 @@
 // How Linux arguments and names stand for what a DOS user typed: the files
 // before and after a run, and what it showed, standard output redirected.
+// Every name is one whole argument.
 // Every case where the mapping could have reached a file the user did not
 // name leaves that file as it was.
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 const std::string kPrecious = "someone else's file\r\n";
+const std::string kUsage =
+    "You forgot to specify the files to use\r\n"
+    "The format is DROVALIN infile outfile\r\n";
 
 // Components a name can hold any number of without growing its full name.
 std::string Dots(int n) {
@@ -31,13 +35,15 @@ TEST(HostMappingTest, ArgumentsAndNames) {
   const std::string at_limit = Dots(56) + "out.txt";
   const std::string past_limit = "sub/../" + Dots(53) + "output.txt";
   const std::vector<test_support::EndToEndCase> cases = {
-      // A name holding a blank is one quoted word, refused as on DOS.
-      {"a quoted input name holding a space",
+      // Every name is one whole argument: the tail ends before an argument
+      // that holds a blank beside other characters, so no word of it is a
+      // name, whatever files those words name.
+      {"an input name holding a space",
        {{"my", kReport}, {"report.txt", kPrecious}},
        {"my report.txt", "out.txt"},
-       kInputRefused,
+       kUsage,
        {{"my", kReport}, {"report.txt", kPrecious}}},
-      {"a quoted output name holding a space",
+      {"an output name holding a space",
        {{"in.txt", kReport},
         {"my", kPrecious},
         {"out.txt", kPrecious},
@@ -48,11 +54,43 @@ TEST(HostMappingTest, ArgumentsAndNames) {
         {"my", kPrecious},
         {"out.txt", kPrecious},
         {"my out.txt", kPrecious}}},
+      {"both names in one argument led by a blank",
+       {{"in.txt", kReport}, {"out.txt", kPrecious}},
+       {" in.txt out.txt"},
+       kUsage,
+       {{"in.txt", kReport}, {"out.txt", kPrecious}}},
+      {"the middle word of three",
+       {{"a", kPrecious}, {"b.txt", kPrecious}, {"in.txt", kReport}},
+       {"a b.txt c", "in.txt"},
+       kUsage,
+       {{"a", kPrecious}, {"b.txt", kPrecious}, {"in.txt", kReport}}},
       {"a tab in an argument",
-       {{"in.txt", kReport}},
+       {{"in.txt", kReport}, {"out.txt", kPrecious}},
        {"in.txt\tout.txt"},
-       kInputRefused,
-       {{"in.txt", kReport}}},
+       kUsage,
+       {{"in.txt", kReport}, {"out.txt", kPrecious}}},
+      {"a quoted name is the name with its quotes",
+       {{"in.txt", kReport}, {"out.txt", kPrecious}},
+       {"in.txt", "\"out.txt\""},
+       kOutputRefused,
+       {{"in.txt", kReport}, {"out.txt", kPrecious}}},
+      {"arguments after the one left out are left out too",
+       {{"in.txt", kReport}, {"out.txt", kPrecious}},
+       {"in.txt", "x y", "out.txt"},
+       kOutputRefused,
+       {{"in.txt", kReport}, {"out.txt", kPrecious}}},
+      // A CR ended the DOS tail: the argument that holds one is left out.
+      {"a carriage return in an argument",
+       {{"in.txt", kReport}, {"out", kPrecious}},
+       {"in.txt", "out\r.txt"},
+       kOutputRefused,
+       {{"in.txt", kReport}, {"out", kPrecious}}},
+      // Blanks alone can never be a name, and stay.
+      {"arguments of blanks only between the names",
+       {{"in.txt", kReport}},
+       {" ", "in.txt", "\t", "out.txt"},
+       kShown,
+       {{"in.txt", kReport}, {"out.txt", kBody}}},
       // A tail longer than DOS could hold ends before the name cut short.
       {"a name that fits the tail exactly",
        {{"in.txt", kReport}},

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "drovalin_runner.h"
+#include "platform/posix/disk_writer.h"
 
 namespace e2e {
 namespace {
@@ -235,5 +237,58 @@ TEST(OutputFileTest,
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(FirstDifference(r.out, expected), std::string::npos);
 }
+
+// The disk space the file takes, reserved space beyond its end included.
+std::size_t AllocatedBytes(const struct stat& st) {
+  return static_cast<std::size_t>(st.st_blocks) * 512;
+}
+
+// Killed outright in the middle of a long run, the program can give back
+// nothing: the file keeps what was written out, and beyond its end at most
+// the space reserved for the held buffer stays allocated. The run is caught
+// where it waits to write console lines nobody reads, with its space
+// reserved; on the temporary folder's file system and on a tmpfs.
+TEST(OutputFileTest, AKillLeavesAtMostTheHeldBufferReservedBeyondTheEnd) {
+  const std::vector<std::string> lines = BodyLines(120000);  // about 8 MB
+  const std::string body = Joined(TrimmedLines(lines), 0, lines.size() - 1);
+  constexpr std::size_t kConsoleRead = 3 * 1024 * 1024;
+  constexpr std::size_t kFileSystemBlock = 4096;
+  for (const bool on_tmpfs : {false, true}) {
+    SCOPED_TRACE(on_tmpfs ? "tmpfs" : "temporary folder");
+    TempDir dir;
+    dir.Write("in.txt", kHeading + Joined(lines, 0, lines.size()));
+    SmallDisk disk(dir.path() + "/disk", 64 * 1024 * 1024);
+    if (on_tmpfs && !disk.mounted())
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
+    const std::string out = on_tmpfs ? "disk/out.txt" : "out.txt";
+    StartedRun run = StartDrovalin(dir.path(), {"in.txt", out});
+    std::string shown;
+    ReadOut(run.out_fd, shown, kConsoleRead);
+    ASSERT_GE(shown.size(), kConsoleRead);
+    // Reading no more, the program soon waits for its console.
+    const std::string path = dir.path() + "/" + out;
+    struct stat st {};
+    for (off_t last = -1; ::stat(path.c_str(), &st) == 0 && st.st_size != last;
+         ::usleep(300 * 1000)) {
+      last = st.st_size;
+    }
+    ::kill(run.pid, SIGKILL);
+    const RunResult r = FinishDrovalin(run, shown);
+    EXPECT_EQ(r.signal, SIGKILL);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    EXPECT_GT(size, kConsoleRead - 64 * 1024);
+    EXPECT_EQ(size % kBlock, 0u);
+    EXPECT_EQ(FirstDifference(dir.Read(out), body.substr(0, size)),
+              std::string::npos);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (platform::posix::DiskWriter::ReservationHolds(fd)) {
+      EXPECT_GT(AllocatedBytes(st), size);  // a reservation was under way
+    }
+    ::close(fd);
+    EXPECT_LE(AllocatedBytes(st), size + 64 * 1024 + kFileSystemBlock);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 
 #include "core/runtime_error.h"
 #include "driver/program.h"
+#include "platform/posix/descriptor_names.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -37,8 +38,21 @@ class Writer {
 void CommandLines(Writer& w, const CommandNames& c) {
   w.Line("command tail", Quoted(c.text));
   if (!c.cut) return;
-  std::string text = "cut at 126 bytes: the tail ends before " +
-                     Quoted(c.lost) + ", which did not fit";
+  using platform::posix::LeftOut;
+  std::string text;
+  if (c.why == LeftOut::kDoesNotFit) {
+    text = "cut at 126 bytes: the tail ends before " + Quoted(c.lost) +
+           ", which did not fit";
+  } else {
+    text = "the tail ends before " + Quoted(c.left_out) + ", which " +
+           (c.why == LeftOut::kCarriageReturn
+                ? "holds a carriage return, where a DOS command tail ends"
+                : "holds a blank beside other characters: each name must be "
+                  "one whole argument");
+    if (c.lost.size() > c.left_out.size()) {
+      text += "; the words after it are left out too";
+    }
+  }
   if (c.missing_name != 0) {
     text += "; so name " + std::to_string(c.missing_name) + " is missing";
   }
@@ -105,17 +119,53 @@ const char* DeviceWords(int device_code) {
   }
 }
 
+// "descriptor 1, standard output".
+std::string DescriptorWords(int fd) {
+  std::string words = "descriptor " + std::to_string(fd);
+  if (const char* usual = platform::posix::StandardDescriptorName(fd);
+      *usual != '\0') {
+    words += std::string(", ") + usual;
+  }
+  return words;
+}
+
+// Why a descriptor name was refused.
+std::string WhyDescriptorRefused(const HostEntry& entry, int number,
+                                 int file_number) {
+  if (entry.kind == EntryKind::kMissing) {
+    return ": " + DescriptorWords(entry.descriptor) + " is not open" +
+           (file_number == 2 ? ", and nothing is created among the descriptors"
+                             : "");
+  }
+  if (number == core::kPathFileAccessError) {
+    return ": " + DescriptorWords(entry.descriptor) +
+           (file_number == 1
+                ? " is not open for reading, or is a folder"
+                : " is not open for writing, or is a read-only file or a "
+                  "folder");
+  }
+  return WhyRefused(number, file_number, false);
+}
+
 std::string WhatItIs(const DryRun& run, int n) {
   const NameOnHost& name = run.name[n];
   const TracedFailure* refused =
       run.trace->At(MainSequence(), kOpenStatement[n]);
   const std::string& host =
       name.device_code != 0 ? name.device_node : name.entry.host_path;
+  const bool descriptor = name.device_code == 0 && name.entry.descriptor >= 0;
   if (refused != nullptr) {
     std::string text =
         "refused: " + std::to_string(refused->number) + " " + refused->message;
     if (!host.empty()) text += " (" + Printable(host) + ")";
+    if (descriptor)
+      return text + WhyDescriptorRefused(name.entry, refused->number, n);
     return text + WhyRefused(refused->number, n, name.device_code != 0);
+  }
+  if (descriptor) {
+    return DescriptorWords(name.entry.descriptor) +
+           (n == 1 ? ": read from where it stands"
+                   : ": written where it writes, never cut");
   }
   if (name.device_code != 0) {
     return "device " + std::string(DeviceWords(name.device_code)) + " (" +

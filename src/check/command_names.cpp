@@ -2,7 +2,6 @@
 
 #include "core/error_trap.h"
 #include "driver/split_command_tail.h"
-#include "platform/posix/host_command_tail.h"
 
 namespace check {
 
@@ -19,22 +18,6 @@ std::string CommandText(const std::string& tail) {
     text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   return text;
-}
-
-// How many of the words the tail holds: the host keeps the first ones that
-// fit whole, so the fewest words whose tail is this one. A tail no words
-// make holds them all.
-std::size_t WordsKept(const std::string& tail,
-                      const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"drovalin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  for (std::size_t kept = 0; kept < words.size(); ++kept) {
-    if (platform::posix::JoinCommandTail(static_cast<int>(kept + 1),
-                                         argv.data()) == tail) {
-      return kept;
-    }
-  }
-  return words.size();
 }
 
 }  // namespace
@@ -60,13 +43,21 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   names.name[1] = found[1];
   names.name[2] = found[2];
 
-  const std::size_t kept = WordsKept(tail, words);
+  // Which words the host kept, and why the next one was left out.
+  std::vector<const char*> argv{"drovalin"};
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  const platform::posix::HostCommandTail host =
+      platform::posix::MakeCommandTail(static_cast<int>(argv.size()),
+                                       argv.data());
+  const std::size_t kept = host.kept;
   names.cut = kept < words.size();
+  names.why = host.why;
+  if (names.cut) names.left_out = words[kept];
   for (std::size_t i = kept; i < words.size(); ++i) {
     if (i > kept) names.lost += ' ';
     names.lost += words[i];
   }
-  // A word that did not fit, where a name was still to come.
+  // A word left out, where a name was still to come.
   if (names.cut && names.count < 2) {
     for (std::size_t i = kept; i < words.size(); ++i) {
       if (words[i].find_first_not_of(" \t") != std::string::npos) {

@@ -1,6 +1,7 @@
 // The two names the filter takes from its command tail, as it sees them,
-// and whether the words the user gave passed the host's 126 bytes, so that
-// the tail ends before the first one that does not fit.
+// and whether the tail ends before one of the words the user gave: one that
+// does not fit in the host's 126 bytes, holds a carriage return, or holds a
+// blank beside other characters, since every name is one whole argument.
 #ifndef DROVALIN_CHECK_COMMAND_NAMES_H_
 #define DROVALIN_CHECK_COMMAND_NAMES_H_
 
@@ -8,14 +9,17 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/host_command_tail.h"
 
 namespace check {
 
 struct CommandNames {
   std::string text;      // the command text: blanks skipped, upper case
   std::string given;     // the words as the user gave them, joined
-  bool cut = false;      // some words did not fit in the tail
-  std::string lost;      // the words that did not fit, as given, joined
+  bool cut = false;      // some words were left out of the tail
+  std::string lost;      // the words left out, as given, joined
+  std::string left_out;  // the first of them
+  platform::posix::LeftOut why = platform::posix::LeftOut::kNone;
   int count = 0;         // names found: 0, 1 or 2
   std::string name[3];   // name[1] and name[2]
   int missing_name = 0;  // the name the cut took away, 0 for none

@@ -22,7 +22,8 @@ CommandNames NamesOf(const std::vector<std::string>& words) {
   return ReadCommandNames(fake, words);
 }
 
-TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
+TEST(CommandNamesTest, NamesAndWhatWasLeftOutOfTheTail) {
+  using platform::posix::LeftOut;
   const std::string first(platform::posix::kMaxCommandTail - 4, 'a');
   struct Case {
     std::string name;
@@ -32,6 +33,7 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
     std::string name2;
     std::string lost;  // and cut when not empty
     int missing_name;
+    LeftOut why = LeftOut::kDoesNotFit;  // when cut
   };
   const std::vector<Case> cases = {
       {"no words", {}, "", 0, "", "", 0},
@@ -78,6 +80,30 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
        "",
        "    ",
        0},
+      {"a blank beside other characters",
+       {"in.txt", "my out.txt", "x"},
+       "IN.TXT",
+       1,
+       "",
+       "my out.txt x",
+       2,
+       LeftOut::kBlankBesideOthers},
+      {"the middle word of three",
+       {"a b.txt c", "in.txt"},
+       "",
+       0,
+       "",
+       "a b.txt c in.txt",
+       1,
+       LeftOut::kBlankBesideOthers},
+      {"a carriage return",
+       {"in.txt", "out\r.txt"},
+       "IN.TXT",
+       1,
+       "",
+       "out\r.txt",
+       2,
+       LeftOut::kCarriageReturn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +114,7 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
     EXPECT_EQ(n.cut, !c.lost.empty());
     EXPECT_EQ(n.lost, c.lost);
     EXPECT_EQ(n.missing_name, c.missing_name);
+    EXPECT_EQ(n.why, n.cut ? c.why : LeftOut::kNone);
   }
 }
 

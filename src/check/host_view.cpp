@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix/descriptor_names.h"
 #include "platform/posix/dos_device_nodes.h"
 #include "platform/posix/errno_condition.h"
 #include "platform/posix/host_names.h"
@@ -29,6 +30,32 @@ Condition RefusalOf(int error, const std::string& path) {
                                 platform::posix::FolderOfExists(path), false});
 }
 
+// A descriptor name: what the descriptor is, never what its entry points
+// at, and a name that does not exist when the descriptor is not open.
+HostEntry DescriptorEntry(int fd, bool open, const std::string& path) {
+  HostEntry entry;
+  entry.host_path = path;
+  entry.descriptor = fd;
+  struct stat st;
+  if (!open || ::fstat(fd, &st) != 0) {
+    entry.condition = Condition::kFileNotFound;
+    return entry;
+  }
+  if (S_ISREG(st.st_mode)) {
+    entry.kind = EntryKind::kFile;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    entry.position = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+  } else if (S_ISDIR(st.st_mode)) {
+    entry.kind = EntryKind::kFolder;
+  } else if (S_ISCHR(st.st_mode)) {
+    entry.kind = EntryKind::kCharacterDevice;
+    entry.terminal = ::isatty(fd) != 0;
+  } else {
+    entry.kind = EntryKind::kOther;
+  }
+  return entry;
+}
+
 Condition AccessRefusal(const std::string& path, int mode) {
   if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) {
     return Condition::kOk;
@@ -46,6 +73,10 @@ HostEntry HostView::Look(const std::string& full_name) const {
   HostEntry entry;
   std::string path;
   Condition c = names_->Resolve(full_name, &path);
+  if (c == Condition::kOk) {
+    if (const auto d = platform::posix::DescriptorOfPath(path); d.fd >= 0)
+      return DescriptorEntry(d.fd, d.open, path);
+  }
   struct stat st;
   if (c == Condition::kOk && ::stat(path.c_str(), &st) != 0) {
     c = RefusalOf(errno, path);
@@ -55,6 +86,7 @@ HostEntry HostView::Look(const std::string& full_name) const {
     if (c == Condition::kFileNotFound &&
         names_->ResolveNew(full_name, &path) == Condition::kOk) {
       entry.host_path = path;
+      entry.descriptor = platform::posix::DescriptorOfPath(path).fd;
     }
     return entry;
   }
@@ -86,6 +118,9 @@ HostEntry HostView::Look(const std::string& full_name) const {
 // As opening for writing is refused: a folder, a file with no write bit
 // (also for the superuser), and whatever the host would refuse.
 Condition HostView::WriteRefusal(const HostEntry& entry) const {
+  if (entry.descriptor >= 0) {
+    return DescriptorRefusal(entry, platform::Access::kWrite);
+  }
   struct stat st;
   if (::stat(entry.host_path.c_str(), &st) != 0) {
     return RefusalOf(errno, entry.host_path);
@@ -98,10 +133,31 @@ Condition HostView::WriteRefusal(const HostEntry& entry) const {
 }
 
 Condition HostView::CreateRefusal(const HostEntry& entry) const {
+  // Nothing is ever made among the descriptors.
+  if (entry.descriptor >= 0) return Condition::kPathNotFound;
   const std::size_t slash = entry.host_path.rfind('/');
   const std::string folder =
       slash == 0 ? "/" : entry.host_path.substr(0, slash);
   return AccessRefusal(folder, W_OK | X_OK);
+}
+
+Condition HostView::DescriptorRefusal(const HostEntry& entry,
+                                      platform::Access access) const {
+  struct stat st;
+  if (entry.kind == EntryKind::kMissing || ::fstat(entry.descriptor, &st) != 0)
+    return Condition::kFileNotFound;
+  return platform::posix::DescriptorRefusal(entry.descriptor, access, st);
+}
+
+Condition HostView::ReadDescriptorAt(const HostEntry& entry, std::uint64_t at,
+                                     char* data, std::size_t size_bytes,
+                                     std::size_t* got) const {
+  *got = 0;
+  const ssize_t n =
+      ::pread(entry.descriptor, data, size_bytes, static_cast<off_t>(at));
+  if (n < 0) return ConditionFromErrno(errno);
+  *got = static_cast<std::size_t>(n);
+  return Condition::kOk;
 }
 
 Condition HostView::Identify(const std::string& host_path,

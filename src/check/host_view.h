@@ -5,6 +5,8 @@
 #ifndef DROVALIN_CHECK_HOST_VIEW_H_
 #define DROVALIN_CHECK_HOST_VIEW_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,11 @@ struct HostEntry {
   platform::Condition condition = platform::Condition::kOk;
   std::string host_path;  // empty when the name reaches no host folder
   bool terminal = false;  // a character device that is a terminal
+  // A name of a descriptor (/dev/stdout, /dev/fd/N): that descriptor, open
+  // or not (kMissing); -1 for any other name. What it is comes from the
+  // descriptor, which drovalin, started alike, holds too.
+  int descriptor = -1;
+  std::uint64_t position = 0;  // where the descriptor's file stands
 };
 
 class HostView {
@@ -44,6 +51,14 @@ class HostView {
   platform::Condition WriteRefusal(const HostEntry& entry) const;
   // Whether creating the missing entry would be refused, and why.
   platform::Condition CreateRefusal(const HostEntry& entry) const;
+  // Whether a descriptor could stand for a file opened for `access`.
+  platform::Condition DescriptorRefusal(const HostEntry& entry,
+                                        platform::Access access) const;
+  // Reads the descriptor's file from `at` on, leaving where the descriptor
+  // stands as it was.
+  platform::Condition ReadDescriptorAt(const HostEntry& entry, std::uint64_t at,
+                                       char* data, std::size_t size_bytes,
+                                       std::size_t* got) const;
   // Which host file an existing path is.
   platform::Condition Identify(const std::string& host_path,
                                platform::FileIdentity* identity) const;

@@ -41,6 +41,21 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
     }
   }
   const HostEntry entry = view_.Look(full_name);
+  // A descriptor the program holds is never opened again, nor read where
+  // it stands: its file is read from there on through a stand.
+  if (entry.descriptor >= 0 && entry.kind != EntryKind::kMissing) {
+    if (const Condition c = view_.DescriptorRefusal(entry, access);
+        c != Condition::kOk) {
+      return c;
+    }
+    if (entry.kind == EntryKind::kFile && access == Access::kRead) {
+      const HostEntry& kept = descriptors_[full_name] = entry;
+      Stand stand{full_name, false, false, entry.host_path};
+      stand.descriptor = &kept;
+      *handle = NewStand(stand);
+      return Condition::kOk;
+    }
+  }
   switch (entry.kind) {
     case EntryKind::kMissing:
       return entry.condition;
@@ -92,9 +107,14 @@ Condition OverlayPlatform::Close(Handle handle) {
 
 Condition OverlayPlatform::Read(Handle handle, char* data,
                                 std::size_t size_bytes, std::size_t* got) {
-  if (Find(handle) != nullptr) {
+  if (Stand* stand = Find(handle)) {
     *got = 0;  // what a device would deliver cannot be foreseen
-    return Condition::kOk;
+    if (stand->descriptor == nullptr) return Condition::kOk;
+    const Condition c = view_.ReadDescriptorAt(
+        *stand->descriptor, stand->descriptor->position + stand->read, data,
+        size_bytes, got);
+    stand->read += *got;
+    return c;
   }
   return inner().Read(handle, data, size_bytes, got);
 }

@@ -83,6 +83,10 @@ class OverlayPlatform : public platform::ForwardingPlatform {
     bool character_device = false;
     bool terminal = false;
     std::string host_path;  // of an existing entry, for its identity
+    // A descriptor's file read where the descriptor stands, which never
+    // moves: the entry, and how far the run has read.
+    const HostEntry* descriptor = nullptr;
+    std::uint64_t read = 0;
   };
   platform::Handle NewStand(Stand stand);
   Stand* Find(platform::Handle handle);
@@ -90,6 +94,7 @@ class OverlayPlatform : public platform::ForwardingPlatform {
   const HostView& view_;
   std::map<platform::Handle, Stand> stands_;
   std::map<std::string, OverlayFile> files_;
+  std::map<std::string, HostEntry> descriptors_;  // by full name
   WrittenBytes console_;
   platform::Handle next_ = kFirstStand;
 

@@ -185,21 +185,26 @@ void DiskWriter::Advance(std::size_t size_bytes) {
   if (end_ >= 0 && position_ > end_) end_ = position_;
 }
 
-// Reserves the space of a run of blocks from the position on, never past the
-// file-size limit. A block that would pass the limit is not held: the host
-// cuts it short at the limit, as it would have.
+// Reserves the space of the blocks the held buffer can still take, from the
+// position on, never past the file-size limit: when the block does not fit
+// in the buffer, the buffer is delivered before it is held, and the run is
+// the whole buffer's. So the space reserved past what the host has is never
+// more than the buffer. A block that would pass the limit is not held: the
+// host cuts it short at the limit, as it would have.
 bool DiskWriter::Reserve(std::size_t size_bytes) {
   if (!reserving_) return false;
   const off_t limit = FileSizeLimit();
   const off_t size = static_cast<off_t>(size_bytes);
   if (position_ > limit - size) return false;
-  const off_t run = std::max(size, std::min(reserve_ahead_, limit - position_));
+  const std::size_t held = held_size_.load(std::memory_order_relaxed);
+  const std::size_t stays = held + size_bytes > kHeldBytes ? 0 : held;
+  const off_t room = static_cast<off_t>(kHeldBytes - stays);
+  const off_t run = std::max(size, std::min(room, limit - position_));
   const off_t claimed_before = claimed_end_;
   claimed_end_ = std::max(claimed_before, position_ + run);
   const int refusal = policy_.reserve(fd_, position_, run);
   if (refusal == 0) {
     reserved_end_ = position_ + run;
-    reserve_ahead_ = std::min(2 * reserve_ahead_, kMaxReserveBytes);
     return true;
   }
   // Refused: from here on every block goes through as it comes. What a

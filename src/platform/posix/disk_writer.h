@@ -43,11 +43,13 @@ namespace platform::posix {
 class DiskWriter {
  public:
   static constexpr std::size_t kHeldBytes = 64 * 1024;
-  // Space is reserved ahead in runs that start small and double with each
-  // one, up to a limit: a short file never reserves much more than it
-  // takes, and a killed run leaves at most the last run allocated.
+  // Blocks are held, and space reserved for them, from this position on.
   static constexpr off_t kFirstReserveBytes = 64 * 1024;
-  static constexpr off_t kMaxReserveBytes = 1024 * 1024;
+  // Space is reserved for what the held buffer can still take, never more:
+  // beyond the bytes the host has, at most the buffer's size is reserved,
+  // and that is all a run killed outright can leave allocated past the end
+  // of its file.
+  static constexpr off_t kMaxReserveBytes = kHeldBytes;
   static constexpr std::size_t kMaxWindowBytes = 4096;
 
   // The host's decisions for a writer.
@@ -136,7 +138,6 @@ class DiskWriter {
   bool reserving_;          // reservations hold here, and none was refused
   off_t position_ = 0;      // where the next byte goes
   off_t reserved_end_ = 0;  // held blocks end at or below this
-  off_t reserve_ahead_ = kFirstReserveBytes;  // the next run reserved
   // Read by a fatal signal's handler: fd_, held_, these four.
   std::atomic<off_t> claimed_end_{0};  // every reservation asked for ends below
   // Where the file ends, as far as the writer knows: its size at the start

@@ -167,12 +167,13 @@ TEST(DiskWriterTest, AShortFileGoesThroughAsItComes) {
   ::close(fd);
 }
 
-// While the program runs, the space reserved ahead is about what the file
-// took so far, from a first run of 64 KiB up to a run of 1 MiB: a short file
-// never has much more allocated, and a killed run leaves at most that.
-TEST(DiskWriterTest, TheReservationAheadGrowsWithTheFile) {
+// While the program runs, the space reserved past what the host has is what
+// the held buffer can still take, never more: all that a run killed
+// outright can leave allocated beyond the end of its file.
+TEST(DiskWriterTest, NoMoreIsReservedThanTheHeldBufferTakes) {
   for (const std::size_t count :
-       {std::size_t{3}, kHeldBlocks * 3, kReserveBlocks * 3}) {
+       {kHeldBlocks * 2 + 1, kHeldBlocks * 3 + kHeldBlocks / 2,
+        kHeldBlocks * 20 + 7}) {
     SCOPED_TRACE(std::to_string(count) + " blocks");
     TempFile file;
     const int fd = file.OpenForWriting();
@@ -184,12 +185,14 @@ TEST(DiskWriterTest, TheReservationAheadGrowsWithTheFile) {
     WriteBlocks(count, [&](const char* d, std::size_t n, std::size_t* w) {
       return writer.Write(d, n, w);
     });
-    const std::size_t size = count * kBlock;
-    const std::size_t ahead =
-        std::max(std::size_t{DiskWriter::kFirstReserveBytes},
-                 std::min(size, std::size_t{DiskWriter::kMaxReserveBytes}));
+    struct stat st;
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    EXPECT_LT(size, count * kBlock);  // some blocks are held
+    EXPECT_GT(file.AllocatedBytes(), size);
     constexpr std::size_t kFileSystemBlock = 4096;
-    EXPECT_LE(file.AllocatedBytes(), size + ahead + kFileSystemBlock);
+    EXPECT_LE(file.AllocatedBytes(),
+              size + DiskWriter::kHeldBytes + kFileSystemBlock);
     EXPECT_EQ(writer.Finish(), Condition::kOk);
     EXPECT_EQ(file.Contents(), Blocks(count));
     ::close(fd);

@@ -8,27 +8,36 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// An argument as a DOS user typed it.
-std::string AsTyped(std::string_view argument) {
+// Why an argument cannot stand in the tail whatever its length.
+LeftOut Refusal(std::string_view argument) {
+  if (argument.find('\r') != std::string_view::npos) {
+    return LeftOut::kCarriageReturn;
+  }
   bool blank = false;
   bool other = false;
   for (const char c : argument) (IsBlank(c) ? blank : other) = true;
-  if (blank && other) return '"' + std::string(argument) + '"';
-  return std::string(argument);
+  return blank && other ? LeftOut::kBlankBesideOthers : LeftOut::kNone;
 }
 
 }  // namespace
 
-std::string JoinCommandTail(int argc, const char* const* argv) {
-  std::string tail;
+HostCommandTail MakeCommandTail(int argc, const char* const* argv) {
+  HostCommandTail made{"", 0, LeftOut::kNone};
   for (int i = 1; i < argc; ++i) {
-    const std::string word = AsTyped(argv[i]);
+    const std::string_view argument = argv[i];
+    made.why = Refusal(argument);
+    if (made.why != LeftOut::kNone) break;
     const std::size_t separator = i > 1 ? 1 : 0;
-    if (tail.size() + separator + word.size() > kMaxCommandTail) break;
-    if (separator != 0) tail += ' ';
-    tail += word;
+    if (made.tail.size() + separator + argument.size() > kMaxCommandTail) {
+      made.why = LeftOut::kDoesNotFit;
+      break;
+    }
+    if (separator != 0) made.tail += ' ';
+    made.tail += argument;
+    ++made.kept;
   }
-  return tail + '\r';
+  made.tail += '\r';
+  return made;
 }
 
 }  // namespace platform::posix

@@ -1,13 +1,14 @@
 // The command tail a DOS program received, made of a Linux program's
 // arguments.
 //
-// The shell has taken the quotes off a name that holds a blank, so it
-// comes back inside double quotes, as it was typed on DOS: the splitter then
-// makes of it what it did there, words that no name rule accepts, and never
-// two names of other files. An argument of blanks only stays as it is, as
-// it can never be part of a name. DOS held at most 126 bytes; longer
-// arguments end the tail before the first one that does not fit whole, so
-// that a cut never leaves a shorter, different name.
+// Every name in the tail is one whole argument: the arguments are joined by
+// single spaces, and the tail ends before the first argument that does not
+// fit whole in DOS's 126 bytes, that holds a carriage return (where a DOS
+// tail ends), or that holds a space or tab beside other characters (whose
+// words the splitter would take as names of other files). That argument and
+// every one after it are left out, so no name is ever a shorter or other
+// word than one the user passed. An argument of blanks only stays: it can
+// never become a name.
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_COMMAND_TAIL_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_COMMAND_TAIL_H_
 
@@ -18,9 +19,27 @@ namespace platform::posix {
 
 constexpr std::size_t kMaxCommandTail = 126;
 
-// The arguments after the program's name, joined by single spaces and
-// ended by a carriage return.
-std::string JoinCommandTail(int argc, const char* const* argv);
+// Why the tail ends before an argument.
+enum class LeftOut {
+  kNone,               // every argument is in the tail
+  kDoesNotFit,         // it would pass the 126 bytes
+  kCarriageReturn,     // it holds a CR
+  kBlankBesideOthers,  // it holds a space or tab beside other characters
+};
+
+struct HostCommandTail {
+  std::string tail;  // ended by a carriage return
+  std::size_t kept;  // how many arguments it holds, from the first
+  LeftOut why;       // why argument `kept` (counting from 0) is left out
+};
+
+// The arguments after the program's name.
+HostCommandTail MakeCommandTail(int argc, const char* const* argv);
+
+// The tail alone.
+inline std::string JoinCommandTail(int argc, const char* const* argv) {
+  return MakeCommandTail(argc, argv).tail;
+}
 
 }  // namespace platform::posix
 

@@ -132,15 +132,27 @@ bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
 }
 
 Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
-                              struct stat* st) {
+                              struct stat* st, DescriptorName* descriptor) {
   if (std::unique_ptr<LookUp> last = std::move(identified_);
       last && last->full_name == full_name) {
     *path = last->path;
     *st = last->st;
+    *descriptor = last->descriptor;
     return last->answer;
   }
+  *descriptor = {};
   const Condition c = names_->Resolve(full_name, path);
   if (c != Condition::kOk) return c;
+  // A descriptor is what the program holds under its number, not what its
+  // entry points at; one that is not open is a name that does not exist.
+  *descriptor = DescriptorOfPath(*path);
+  if (const int fd = descriptor->fd; fd >= 0) {
+    if (!descriptor->open ||
+        HostCall({.fd = fd}, [&] { return ::fstat(fd, st); }) != 0) {
+      return Condition::kFileNotFound;
+    }
+    return Condition::kOk;
+  }
   if (HostCall([&] { return ::stat(path->c_str(), st); }) != 0)
     return RefusalOf(errno, *path);
   return Condition::kOk;
@@ -150,8 +162,13 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
   std::string path;
   struct stat st;
-  if (const Condition c = Look(full_name, &path, &st); c != Condition::kOk)
+  DescriptorName descriptor;
+  if (const Condition c = Look(full_name, &path, &st, &descriptor);
+      c != Condition::kOk) {
     return c;
+  }
+  if (descriptor.fd >= 0)
+    return OpenDescriptor(descriptor.fd, access, st, handle);
   // A directory is not a file; a file with no write bit is read-only, also
   // for the superuser.
   if (S_ISDIR(st.st_mode)) return Condition::kAccessDenied;
@@ -181,11 +198,40 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   return Condition::kOk;
 }
 
+// A duplicate, so that it shares the descriptor's position: a file opened
+// by the shell for appending is appended to, a pipe or a socket goes on
+// where it is, the console's own descriptor gets the file's lines after the
+// console lines written before them. It is never read ahead, cut, reserved
+// or written at a position of its own: a regular file through a descriptor
+// is read and written as a pipe is.
+Condition PosixPlatform::OpenDescriptor(int fd, Access access,
+                                        const struct stat& st, Handle* handle) {
+  if (const Condition c = DescriptorRefusal(fd, access, st);
+      c != Condition::kOk) {
+    return c;
+  }
+  constexpr int kAboveStandardHandles = 3;
+  const int copy = HostCall({.fd = fd}, [&] {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, kAboveStandardHandles);
+  });
+  if (copy < 0) return ConditionFromErrno(errno);
+  HandleState state;
+  state.regular = S_ISREG(st.st_mode);
+  state.known = true;
+  state.st = st;
+  handles_[copy] = state;
+  *handle = copy;
+  return Condition::kOk;
+}
+
 Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   identified_.reset();
   std::string path;
   const Condition c = names_->ResolveNew(full_name, &path);
   if (c != Condition::kOk) return c;
+  // Nothing is ever made among the descriptors: the folder is not there
+  // for a new entry.
+  if (DescriptorOfPath(path).fd >= 0) return Condition::kPathNotFound;
   // What is there already: a read-only file is never emptied, also for the
   // superuser; a device (NUL, a reserved name) is opened as one, without
   // waiting for a carrier, and is no disk file.
@@ -230,9 +276,12 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
   if (DiskFile* disk = Disk(handle)) {
     return ReaderOf(handle, *disk).Read(data, size_bytes, got);
   }
-  // Someone may have to answer what the program wrote before.
-  if (WouldWait(handle)) ProcessSignals::DeliverAll();
-  return ReadBlock(handle, data, size_bytes, got);
+  // Someone may have to answer what the program wrote before. A regular
+  // file read through a descriptor never waits.
+  const HandleState* state = State(handle);
+  const bool may_wait = state == nullptr || !state->regular;
+  if (may_wait && WouldWait(handle)) ProcessSignals::DeliverAll();
+  return ReadBlock(handle, data, size_bytes, got, may_wait);
 }
 
 Condition PosixPlatform::Write(Handle handle, const char* data,
@@ -271,7 +320,7 @@ Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
   auto look = std::make_unique<LookUp>();
   look->full_name = full_name;
-  look->answer = Look(full_name, &look->path, &look->st);
+  look->answer = Look(full_name, &look->path, &look->st, &look->descriptor);
   const Condition c = look->answer;
   if (c == Condition::kOk) *identity = IdentityOf(look->st);
   identified_ = std::move(look);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor_names.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/host_names.h"
@@ -20,8 +21,8 @@ namespace platform::posix {
 
 class PosixPlatform : public Platform {
  public:
-  // The command tail is made of the arguments as a DOS user typed them
-  // (JoinCommandTail).
+  // The command tail is made of the arguments, every name one whole
+  // argument (MakeCommandTail).
   PosixPlatform(int argc, const char* const* argv);
   ~PosixPlatform() override;
 
@@ -88,9 +89,14 @@ class PosixPlatform : public Platform {
   void AddDisk(Handle handle);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
   DiskWriter& WriterOf(Handle handle, DiskFile& disk);
-  // The host path of an existing name, and what the host tells of it.
+  // The host path of an existing name, what the host tells of it, and the
+  // descriptor it names, if it names one.
   Condition Look(const std::string& full_name, std::string* path,
-                 struct stat* st);
+                 struct stat* st, DescriptorName* descriptor);
+  // A file that is a duplicate of a descriptor the program holds: read and
+  // written where that descriptor stands, never cut.
+  Condition OpenDescriptor(int fd, Access access, const struct stat& st,
+                           Handle* handle);
   // Raw mode, and a serial port's settings, for a terminal; the mode it had
   // is put back when the last raw handle of that terminal is closed.
   Condition EnterRawMode(Handle handle, const SerialSettings* serial);
@@ -106,6 +112,7 @@ class PosixPlatform : public Platform {
     Condition answer;
     std::string path;
     struct stat st;
+    DescriptorName descriptor;
   };
   std::unique_ptr<LookUp> identified_;
   std::unique_ptr<TerminalDisplay> display_;

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_capabilities.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -51,22 +52,40 @@ void AddSystemFolders(std::vector<std::string>& path) {
   for (const char* folder : kSystemFolders) path.emplace_back(folder);
 }
 
-// The whole file, when it is small enough to be an entry.
+bool IsSmallRegularFile(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_size >= 0 &&
+         static_cast<std::size_t>(st.st_size) <= kMaxEntryBytes;
+}
+
+// The whole file, when it is a regular file small enough to be an entry.
+// Whatever else the environment names there — a FIFO, a device, a folder —
+// is no entry: it is never opened, or, when it became one after the look,
+// opened without waiting and closed unread, so that no name can make the
+// program wait or change a device.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  const int fd = OpenHost(path.c_str(), O_RDONLY);
+  struct stat st;
+  if (HostCall([&] { return ::stat(path.c_str(), &st); }) != 0 ||
+      !IsSmallRegularFile(st)) {
+    return std::nullopt;
+  }
+  const int fd = OpenHost(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
-      return ::read(fd, buffer, sizeof buffer);
-    });
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxEntryBytes) break;
+  std::optional<std::string> bytes;
+  if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0 &&
+      IsSmallRegularFile(st)) {
+    bytes.emplace();
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
+        return ::read(fd, buffer, sizeof buffer);
+      });
+      if (n <= 0) break;
+      bytes->append(buffer, static_cast<std::size_t>(n));
+      if (bytes->size() > kMaxEntryBytes) break;
+    }
+    if (bytes->size() > kMaxEntryBytes) bytes.reset();
   }
   ::close(fd);
-  if (bytes.size() > kMaxEntryBytes) return std::nullopt;
   return bytes;
 }
 
