@@ -142,23 +142,35 @@ Condition FakePlatform::Log(Op op, Handle handle, std::size_t size,
   return result;
 }
 
+Condition FakePlatform::OpenAnswer(const std::string& key,
+                                   Access access) const {
+  const auto it = files_.find(key);
+  if (directories_.count(key) != 0) return Condition::kAccessDenied;
+  if (directories_.count(Parent(key)) == 0) return Condition::kPathNotFound;
+  if (it == files_.end()) return Condition::kFileNotFound;
+  if (access == Access::kWrite && it->second.read_only) {
+    return Condition::kAccessDenied;
+  }
+  return Condition::kOk;
+}
+
+Condition FakePlatform::CreateAnswer(const std::string& key) const {
+  if (directories_.count(Parent(key)) == 0) return Condition::kPathNotFound;
+  const auto it = files_.find(key);
+  if (directories_.count(key) != 0 ||
+      (it != files_.end() && it->second.read_only)) {
+    return Condition::kAccessDenied;
+  }
+  return Condition::kOk;
+}
+
 Condition FakePlatform::Open(const std::string& full_name, Access access,
                              Handle* handle) {
   if (const Condition c = Planned(Op::kOpen); c != Condition::kOk) {
     return Log(Op::kOpen, -1, 0, 0, c);
   }
   const std::string key = Target(full_name);
-  Condition result = Condition::kOk;
-  auto it = files_.find(key);
-  if (directories_.count(key) != 0) {
-    result = Condition::kAccessDenied;
-  } else if (directories_.count(Parent(key)) == 0) {
-    result = Condition::kPathNotFound;
-  } else if (it == files_.end()) {
-    result = Condition::kFileNotFound;
-  } else if (access == Access::kWrite && it->second.read_only) {
-    result = Condition::kAccessDenied;
-  }
+  const Condition result = OpenAnswer(key, access);
   if (result != Condition::kOk) return Log(Op::kOpen, -1, 0, 0, result);
   *handle = next_handle_++;
   handles_[*handle] = OpenHandle{key, access, 0};
@@ -170,12 +182,8 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
     return Log(Op::kCreate, -1, 0, 0, c);
   }
   const std::string key = Target(full_name);
-  if (directories_.count(Parent(key)) == 0) {
-    return Log(Op::kCreate, -1, 0, 0, Condition::kPathNotFound);
-  }
-  if (directories_.count(key) != 0 ||
-      (files_.count(key) != 0 && files_[key].read_only)) {
-    return Log(Op::kCreate, -1, 0, 0, Condition::kAccessDenied);
+  if (const Condition c = CreateAnswer(key); c != Condition::kOk) {
+    return Log(Op::kCreate, -1, 0, 0, c);
   }
   NewFile(key).data.clear();
   *handle = next_handle_++;
@@ -297,6 +305,51 @@ Condition FakePlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
   const File& f = files_[h->second.name];
   *identity = FileIdentity{0, f.inode, f.character_device};
   return Condition::kOk;
+}
+
+HostEntry FakePlatform::LookUp(const std::string& full_name) {
+  const std::string key = Target(full_name);
+  HostEntry entry;
+  entry.host_name = key;
+  entry.read = OpenAnswer(key, Access::kRead);
+  entry.write = OpenAnswer(key, Access::kWrite);
+  entry.create = CreateAnswer(key);
+  entry.free_bytes = disk_free_;
+  if (directories_.count(key) != 0) {
+    entry.kind = EntryKind::kFolder;
+  } else if (const auto it = files_.find(key); it != files_.end()) {
+    const File& f = it->second;
+    entry.kind = !f.character_device ? EntryKind::kFile
+                 : f.console         ? EntryKind::kTerminal
+                                     : EntryKind::kDevice;
+    entry.identity = FileIdentity{0, f.inode, f.character_device};
+    entry.read_only = f.read_only;
+    entry.size_bytes = f.data.size();
+  } else if (entry.read == Condition::kPathNotFound) {
+    // The folder nearest the drive that is not there.
+    std::string folder = Parent(key);
+    while (directories_.count(Parent(folder)) == 0 && !Parent(folder).empty()) {
+      folder = Parent(folder);
+    }
+    entry.missing_folder = folder;
+  }
+  return entry;
+}
+
+HostEntry FakePlatform::LookUpDevice(DeviceUnit unit) {
+  HostEntry entry;
+  entry.host_name = UnitKey(unit);
+  entry.create = Condition::kAccessDenied;
+  const auto it = files_.find(UnitKey(unit));
+  if (it == files_.end()) {
+    entry.kind = EntryKind::kDevice;
+    entry.read = entry.write = Condition::kUnknownUnit;
+    return entry;
+  }
+  entry.kind = it->second.console ? EntryKind::kTerminal : EntryKind::kDevice;
+  entry.read = entry.write = Condition::kOk;
+  entry.identity = FileIdentity{0, it->second.inode, true};
+  return entry;
 }
 
 Condition FakePlatform::OpenDevice(DeviceUnit unit, Access access,

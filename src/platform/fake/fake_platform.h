@@ -105,6 +105,10 @@ class FakePlatform : public Platform {
   Condition Identify(const std::string& full_name,
                      FileIdentity* identity) override;
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  // The machine as Open, Create and OpenDevice find it; the faults planned
+  // for those calls are not foreseen.
+  HostEntry LookUp(const std::string& full_name) override;
+  HostEntry LookUpDevice(DeviceUnit unit) override;
   Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
   Condition SetUpSerialPort(Handle handle,
                             const SerialSettings& settings) override;
@@ -140,6 +144,9 @@ class FakePlatform : public Platform {
   std::string Target(const std::string& full_name) const;
   File& NewFile(const std::string& key);
   static std::string Parent(const std::string& key);
+  // What opening or creating the file under `key` answers, faults aside.
+  Condition OpenAnswer(const std::string& key, Access access) const;
+  Condition CreateAnswer(const std::string& key) const;
   // The fault planned for this call of `op`, or kOk.
   Condition Planned(Op op);
   Condition Log(Op op, Handle handle, std::size_t size, std::size_t done,
