@@ -102,10 +102,12 @@ std::string Folder::Read(const std::string& name) const {
 std::map<std::string, std::string> Folder::Listing() const {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(path())) {
-    const std::string rel = fs::relative(e.path(), path()).string();
-    if (e.is_directory()) {
+    const std::string rel = e.path().lexically_relative(path()).string();
+    if (e.is_symlink()) {
+      files[rel] = "<link to " + fs::read_symlink(e.path()).string() + ">";
+    } else if (e.is_directory()) {
       files[rel + "/"] = "";
-    } else if (e.is_regular_file() && !e.is_symlink()) {
+    } else if (e.is_regular_file()) {
       files[rel] = Read(rel);
     } else {
       files[rel] = "<special>";
@@ -200,5 +202,33 @@ RanOnTerminal RunOnTerminal(const std::string& folder,
 
 std::string DrovalinBinary() { return DROVALIN_BINARY; }
 std::string CheckBinary() { return DROVALIN_CHECK_BINARY; }
+
+std::string Expand(std::string text, const Folder& folder) {
+  std::string dos = "C:";
+  for (const char c : folder.path()) {
+    dos += c == '/'               ? '\\'
+           : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32)
+                                  : c;
+  }
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{DOS}", dos},
+        {"{HOST}", folder.path()}}) {
+    for (std::size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size())) {
+      text.replace(at, key.size(), value);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> LinesAfter(const std::string& text,
+                                    const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
+}
 
 }  // namespace check_test

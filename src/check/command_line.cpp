@@ -1,16 +1,43 @@
 #include "check/command_line.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "drovalin_version.h"
 
 namespace check {
 
+const std::vector<Option>& Options() {
+  static const std::vector<Option> options = {
+      {"--run", 0, Action::kRun, 1,
+       "the real run: the same output file and the same console bytes\n"
+       "as drovalin, and on standard error one line for each failure\n"
+       "trapped, naming the file and the statement, and each warning\n"
+       "(on a terminal, once the run has ended)"},
+      {"--help", 'h', Action::kHelp, 3, "this text"},
+      {"--version", 'V', Action::kVersion, 2, "the version"},
+  };
+  return options;
+}
+
+namespace {
+
+const Option* FindOption(std::string_view word) {
+  for (const Option& option : Options()) {
+    if (word == option.long_name ||
+        (option.short_name != 0 && word.size() == 2 &&
+         word[1] == option.short_name)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
-  bool run = false;
-  bool help = false;
-  bool version = false;
+  const Option* chosen = nullptr;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -18,31 +45,28 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       ++i;
       break;
     }
-    if (word == "--run") {
-      run = true;
-    } else if (word == "--help") {
-      help = true;
-    } else if (word == "--version") {
-      version = true;
-    } else if (word.substr(0, 2) == "--") {
+    if (word.size() < 2 || word[0] != '-') break;
+    const Option* option = FindOption(word);
+    if (option == nullptr) {
       line.action = Action::kUsageError;
       line.error = "unknown option " + std::string(word) +
-                   " (\"--\" before a name that begins with \"--\")";
+                   " (put \"--\" before a name that begins with \"-\")";
       return line;
-    } else {
-      break;
     }
+    if (chosen == nullptr || option->rank > chosen->rank) chosen = option;
   }
   for (; i < argc; ++i) line.words.emplace_back(argv[i]);
-  line.action = help      ? Action::kHelp
-                : version ? Action::kVersion
-                : run     ? Action::kRun
-                          : Action::kDryRun;
+  line.action = chosen == nullptr ? Action::kDryRun : chosen->action;
   return line;
 }
 
+int ExitStatus(std::size_t failures, std::size_t warnings) {
+  if (failures > 0) return kFailuresTrapped;
+  return warnings > 0 ? kWarning : kClean;
+}
+
 std::string HelpText() {
-  return R"(Usage: drovalin-check [--run] [--] [infile outfile ...]
+  std::string text = R"(Usage: drovalin-check [--run] [--] [infile outfile ...]
        drovalin-check --help | --version
 
 Says what "drovalin infile outfile" does with the same words, which
@@ -51,26 +75,48 @@ always ends with status 0.
 
 By default a dry run: nothing on disk or on any device changes. Disk files
 are read; files that would be created, cut or written stay in memory;
-devices are looked up but not opened; the terminal is left alone. It prints
-the command tail as drovalin sees it (and whether the 126-byte limit cut
-it), each name with its full DOS name and what it is on this machine, the
-input's size, line ends, end mark (1Ah), heading and short or overlong
-lines, what would be written where, and every failure the run would trap.
-What a device would deliver, and a disk that fills up while writing, cannot
-be foreseen: the dry run reads nothing from a device and counts on room for
-every byte.
+devices, FIFOs and sockets are looked up but neither opened nor read; the
+terminal is left alone. It prints the command tail as drovalin sees it,
+each name with its full DOS name and what it is on this machine (or why it
+is refused), the input's size, line ends, end mark (1Ah), heading and short
+or overlong lines, what would be written where, every failure the run
+would trap, the first marked as the cause and those that follow from it
+marked so, and every warning. What a device or a FIFO would deliver cannot
+be foreseen: the dry run says what depends on it. The file-size limit and
+the free space of the output's file system are taken into account.
 
-  --run      the real run: the same output file and the same console bytes
-             as drovalin, and one line on standard error for each failure
-             trapped, naming the file and the statement (on a terminal,
-             once the run has ended)
-  --help     this text
-  --version  the version
-  --         the end of the options; the words after it are drovalin's
-
-Exit status: 0 when the run traps (or would trap) no failure, 1 when it
-traps one or more, 2 for a wrong option of drovalin-check itself.
 )";
+  for (const Option& option : Options()) {
+    std::string names = "  ";
+    if (option.short_name != 0) {
+      names += std::string("-") + option.short_name + ", ";
+    }
+    names += option.long_name;
+    names.resize(std::max<std::size_t>(names.size() + 2, 17), ' ');
+    std::string_view help = option.help;
+    bool first = true;
+    while (!help.empty()) {
+      const std::size_t end = help.find('\n');
+      text += (first ? names : std::string(17, ' ')) +
+              std::string(help.substr(0, end)) + "\n";
+      first = false;
+      help = end == std::string_view::npos ? "" : help.substr(end + 1);
+    }
+  }
+  text +=
+      R"(  --             the end of the options; the words after it are drovalin's
+
+Exit status, of the dry run and of --run alike:
+  0  no failure is (or would be) trapped, and no warning
+  1  a failure is (or would be) trapped
+  2  no failure, but a warning: an output left empty or shorter than the
+     input suggests (LF-only line ends, data after a 1Ah, a heading-only
+     report), ignored or left-out words, a name fitted to another file; in
+     a dry run also what cannot be foreseen (a FIFO or device as input, a
+     device as output)
+  3  a wrong option of drovalin-check itself
+)";
+  return text;
 }
 
 std::string VersionText() {

@@ -16,16 +16,31 @@ struct CommandLine {
   std::string error;               // for kUsageError
 };
 
-// Options come first: --run, --help, --version; "--" ends them. The first
-// other word and all after it are drovalin's. A word that begins with "--"
-// before them and is no option is a usage error: "--" lets such a name
-// through.
+// One option of drovalin-check. When several are given, the one of the
+// highest rank is done: --help before --version before the runs.
+struct Option {
+  const char* long_name;  // "--run"
+  char short_name;        // 'h', or 0 for none
+  Action action;
+  int rank;
+  const char* help;  // its lines in the help text
+};
+
+// Every option, in the order the help text lists them.
+const std::vector<Option>& Options();
+
+// Options come first; "--" ends them. The first other word and all after it
+// are drovalin's. A word that begins with "-" before them and is no option
+// is a usage error: "--" lets such a name through. A "-" alone is a word.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// Exit statuses.
-constexpr int kNoFailure = 0;
-constexpr int kFailuresTrapped = 1;
-constexpr int kUsageError = 2;
+// Exit statuses, of the dry run and of --run alike.
+constexpr int kClean = 0;            // no failure, nothing to look at
+constexpr int kFailuresTrapped = 1;  // a failure was, or would be, trapped
+constexpr int kWarning = 2;          // no failure, but a warning to read
+constexpr int kUsageError = 3;       // a wrong option of drovalin-check
+
+int ExitStatus(std::size_t failures, std::size_t warnings);
 
 std::string HelpText();
 std::string VersionText();

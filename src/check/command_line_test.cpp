@@ -17,7 +17,8 @@ CommandLine Parse(std::vector<std::string> args) {
 }
 
 // Options only before the words; "--" ends them; the words pass whole, also
-// those that look like options once the words have begun.
+// those that look like options once the words have begun. Help outranks
+// the version, which outranks the runs.
 TEST(CommandLineTest, OptionsThenWords) {
   struct Case {
     std::vector<std::string> args;
@@ -29,12 +30,15 @@ TEST(CommandLineTest, OptionsThenWords) {
       {{"in", "out"}, Action::kDryRun, {"in", "out"}},
       {{"--run", "in", "out"}, Action::kRun, {"in", "out"}},
       {{"in", "--run"}, Action::kDryRun, {"in", "--run"}},
+      {{"in", "-h"}, Action::kDryRun, {"in", "-h"}},
       {{"--", "--run", "out"}, Action::kDryRun, {"--run", "out"}},
+      {{"--", "-h"}, Action::kDryRun, {"-h"}},
       {{"--run", "--", "--help"}, Action::kRun, {"--help"}},
       {{"--run", "--version"}, Action::kVersion, {}},
       {{"--version", "--help"}, Action::kHelp, {}},
+      {{"-V", "--run"}, Action::kVersion, {}},
+      {{"-h"}, Action::kHelp, {}},
       {{"-", "x"}, Action::kDryRun, {"-", "x"}},
-      {{"-run", "x"}, Action::kDryRun, {"-run", "x"}},
       {{"--run", ""}, Action::kRun, {""}},
       {{"--"}, Action::kDryRun, {}},
   };
@@ -46,14 +50,17 @@ TEST(CommandLineTest, OptionsThenWords) {
       EXPECT_EQ(line.words, c.words);
     }
   }
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--bogus"},
-        std::vector<std::string>{"--run", "--dry", "in", "out"},
-        std::vector<std::string>{"--RUN", "in"}}) {
-    SCOPED_TRACE(testing::PrintToString(bad));
-    const CommandLine line = Parse(bad);
+  // A usage error names the word it did not take.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--bogus"}, "--bogus"},    {{"--run", "--dry", "in"}, "--dry"},
+      {{"--RUN", "in"}, "--RUN"},  {{"-run", "in"}, "-run"},
+      {{"-x", "in", "out"}, "-x"}, {{"-hV"}, "-hV"},
+  };
+  for (const auto& [args, word] : bad) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const CommandLine line = Parse(args);
     EXPECT_EQ(line.action, Action::kUsageError);
-    EXPECT_FALSE(line.error.empty());
+    EXPECT_NE(line.error.find("option " + word + " "), std::string::npos);
   }
 }
 

@@ -37,6 +37,21 @@ std::size_t WordsKept(const std::string& tail,
   return words.size();
 }
 
+// The words of the command text after its first two, as the text holds
+// them.
+std::string WordsAfterTwo(const std::string& text) {
+  std::size_t at = 0;
+  for (int word = 0; word < 2 && at != std::string::npos; ++word) {
+    at = text.find_first_not_of(" \t", at);
+    if (at != std::string::npos) at = text.find_first_of(" \t", at);
+  }
+  if (at == std::string::npos) return "";
+  at = text.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return "";
+  const std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(at, end + 1 - at);
+}
+
 }  // namespace
 
 CommandNames ReadCommandNames(platform::Platform& platform,
@@ -59,6 +74,7 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   names.count = static_cast<int>(count);
   names.name[1] = found[1];
   names.name[2] = found[2];
+  if (names.count == 2) names.ignored = WordsAfterTwo(names.text);
 
   const std::size_t kept = WordsKept(tail, words);
   names.cut = kept < words.size();

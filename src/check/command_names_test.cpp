@@ -32,6 +32,7 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
     std::string name2;
     std::string lost;  // and cut when not empty
     int missing_name;
+    std::string ignored = "";
   };
   const std::vector<Case> cases = {
       {"no words", {}, "", 0, "", "", 0},
@@ -78,6 +79,14 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
        "",
        "    ",
        0},
+      {"words after the second are ignored",
+       {"in", "out", "third", "\t", "4th"},
+       "IN OUT THIRD \t 4TH",
+       2,
+       "OUT",
+       "",
+       0,
+       "THIRD \t 4TH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +97,7 @@ TEST(CommandNamesTest, NamesAndWhatDidNotFitTheTail) {
     EXPECT_EQ(n.cut, !c.lost.empty());
     EXPECT_EQ(n.lost, c.lost);
     EXPECT_EQ(n.missing_name, c.missing_name);
+    EXPECT_EQ(n.ignored, c.ignored);
   }
 }
 
