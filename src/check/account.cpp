@@ -1,20 +1,15 @@
 #include "check/account.h"
 
-#include "core/runtime_error.h"
-#include "driver/program.h"
-#include "platform/posix/descriptor_names.h"
+#include "check/refusals.h"
 #include "textio/names/device_table.h"
 
 namespace check {
 
 namespace {
 
-// The main sequence's statements that open files 1 and 2, and its first
-// pass.
-constexpr int kOpenStatement[3] = {0, 7, 8};
-constexpr int kFirstPass = 9;
+using platform::EntryKind;
 
-int MainSequence() { return driver::kMainSequence.number; }
+constexpr char kDependsOnData[] = "depends on the input's data";
 
 std::string Quoted(const std::string& text) {
   return "\"" + Printable(text) + "\"";
@@ -34,67 +29,6 @@ class Writer {
  private:
   std::string out_;
 };
-
-void CommandLines(Writer& w, const CommandNames& c) {
-  w.Line("command tail", Quoted(c.text));
-  if (!c.cut) return;
-  using platform::posix::LeftOut;
-  std::string text;
-  if (c.why == LeftOut::kDoesNotFit) {
-    text = "cut at 126 bytes: the tail ends before " + Quoted(c.lost) +
-           ", which did not fit";
-  } else {
-    text = "the tail ends before " + Quoted(c.left_out) + ", which " +
-           (c.why == LeftOut::kCarriageReturn
-                ? "holds a carriage return, where a DOS command tail ends"
-                : "holds a blank beside other characters: each name must be "
-                  "one whole argument");
-    if (c.lost.size() > c.left_out.size()) {
-      text += "; the words after it are left out too";
-    }
-  }
-  if (c.missing_name != 0) {
-    text += "; so name " + std::to_string(c.missing_name) + " is missing";
-  }
-  w.Line("command tail", text);
-}
-
-// A word on the usual cause of a refused name.
-std::string WhyRefused(int number, int file_number, bool device_name) {
-  if (device_name) {
-    switch (number) {
-      case core::kBadFileName:
-        return ": the device does not take the text after its colon";
-      case core::kDeviceUnavailable:
-        return ": that device is not here (or there is no terminal)";
-      default:
-        break;
-    }
-  }
-  switch (number) {
-    case core::kBadFileNameOrNumber:
-      return ": there is no name";
-    case core::kFileNotFound:
-      return ": there is no such file";
-    case core::kBadFileMode:
-      return file_number == 1 ? ": that device cannot be read"
-                              : ": that device cannot be written";
-    case core::kFileAlreadyOpen:
-      return ": it is the input file";
-    case core::kBadFileName:
-      return ": a DOS name has at most 8 characters, a dot and 3 more, and "
-             "none of \" + , : ; < = > [ ] | or a byte below 20h";
-    case core::kDeviceUnavailable:
-      return ": there is no such drive or device here";
-    case core::kPathFileAccessError:
-      return file_number == 1 ? ": it cannot be read (a folder?)"
-                              : ": it is read-only, or a folder";
-    case core::kPathNotFound:
-      return ": there is no such folder";
-    default:
-      return "";
-  }
-}
 
 const char* DeviceWords(int device_code) {
   switch (device_code) {
@@ -119,76 +53,46 @@ const char* DeviceWords(int device_code) {
   }
 }
 
-// "descriptor 1, standard output".
-std::string DescriptorWords(int fd) {
-  std::string words = "descriptor " + std::to_string(fd);
-  if (const char* usual = platform::posix::StandardDescriptorName(fd);
-      *usual != '\0') {
-    words += std::string(", ") + usual;
-  }
-  return words;
-}
-
-// Why a descriptor name was refused.
-std::string WhyDescriptorRefused(const HostEntry& entry, int number,
-                                 int file_number) {
-  if (entry.kind == EntryKind::kMissing) {
-    return ": " + DescriptorWords(entry.descriptor) + " is not open" +
-           (file_number == 2 ? ", and nothing is created among the descriptors"
-                             : "");
-  }
-  if (number == core::kPathFileAccessError) {
-    return ": " + DescriptorWords(entry.descriptor) +
-           (file_number == 1
-                ? " is not open for reading, or is a folder"
-                : " is not open for writing, or is a read-only file or a "
-                  "folder");
-  }
-  return WhyRefused(number, file_number, false);
-}
-
-std::string WhatItIs(const DryRun& run, int n) {
+std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
   const NameOnHost& name = run.name[n];
-  const TracedFailure* refused =
-      run.trace->At(MainSequence(), kOpenStatement[n]);
-  const std::string& host =
-      name.device_code != 0 ? name.device_node : name.entry.host_path;
-  const bool descriptor = name.device_code == 0 && name.entry.descriptor >= 0;
-  if (refused != nullptr) {
+  const std::string host = Printable(name.entry.host_name);
+  if (const TracedFailure* refused = run.Refusal(n)) {
     std::string text =
         "refused: " + std::to_string(refused->number) + " " + refused->message;
-    if (!host.empty()) text += " (" + Printable(host) + ")";
-    if (descriptor)
-      return text + WhyDescriptorRefused(name.entry, refused->number, n);
-    return text + WhyRefused(refused->number, n, name.device_code != 0);
+    if (!host.empty()) text += " (" + host + ")";
+    const std::string why = WhyRefused(run, n, refused->number, current_drive);
+    return why.empty() ? text : text + ": " + why;
   }
-  if (descriptor) {
-    return DescriptorWords(name.entry.descriptor) +
-           (n == 1 ? ": read from where it stands"
-                   : ": written where it writes, never cut");
-  }
-  if (name.device_code != 0) {
+  if (name.device_code != textio::kFileName) {
     return "device " + std::string(DeviceWords(name.device_code)) + " (" +
-           Printable(host) + "): not opened in a dry run";
+           host + "): not opened in a dry run";
   }
   switch (name.entry.kind) {
     case EntryKind::kFile:
-      return "existing file " + Printable(host) +
+      return "existing file " + host +
              (n == 2 ? ": its contents would be replaced" : "");
     case EntryKind::kMissing:
-      return "new file " + Printable(host) + ": it would be created";
-    case EntryKind::kCharacterDevice:
-      return std::string(name.entry.terminal ? "terminal " : "device ") +
-             Printable(host) + ": not opened in a dry run";
-    case EntryKind::kOther:
-      return "FIFO or socket " + Printable(host) + ": not opened in a dry run";
+      return "new file " + host + ": it would be created";
+    case EntryKind::kPipe:
+      return "FIFO or socket " + host + ": not opened in a dry run";
+    case EntryKind::kDevice:
+      return "device " + host + ": not opened in a dry run";
+    case EntryKind::kTerminal:
+      return "terminal " + host + ": not opened in a dry run";
+    case EntryKind::kNullDevice:
+      return "null device " + host + ": not opened in a dry run";
+    case EntryKind::kDescriptor:
+      return DescriptorWords(name.entry.descriptor) +
+             (n == 1 ? ": read from where it stands; the dry run reads "
+                       "nothing from it"
+                     : ": written where it writes, never cut");
     case EntryKind::kFolder:
-      return "folder " + Printable(host);
+      return "folder " + host;
   }
   return "";
 }
 
-void NameLines(Writer& w, const DryRun& run) {
+void NameLines(Writer& w, const RunFacts& run, char current_drive) {
   if (run.command.count < 1) {
     w.Line("names",
            "none: drovalin shows its two-line usage text and touches no file");
@@ -198,12 +102,14 @@ void NameLines(Writer& w, const DryRun& run) {
     const NameOnHost& name = run.name[n];
     const std::string topic = "name " + std::to_string(n);
     if (name.given.empty()) {
-      w.Line(topic, "none: " + WhatItIs(run, n));
+      w.Line(topic, "none: " + WhatItIs(run, n, current_drive));
       continue;
     }
     std::string text = Quoted(name.given);
-    if (!name.full_name.empty()) text += " = " + Printable(name.full_name);
-    w.Line(topic, text + ": " + WhatItIs(run, n));
+    if (!name.full_name.empty()) {
+      text += " = " + Printable(DosSpelling(name.full_name));
+    }
+    w.Line(topic, text + ": " + WhatItIs(run, n, current_drive));
   }
 }
 
@@ -218,37 +124,20 @@ std::string LineEnds(const InputFacts& in) {
   return in.cr_lf > 0 ? "CR LF" : in.cr_alone > 0 ? "CR" : "LF only";
 }
 
-void InputLines(Writer& w, const DryRun& run) {
-  const NameOnHost& name = run.name[1];
-  if (name.device_code != 0 || name.entry.kind == EntryKind::kCharacterDevice ||
-      name.entry.kind == EntryKind::kOther ||
-      (run.input && run.input->device)) {
-    if (run.trace->At(MainSequence(), kOpenStatement[1]) == nullptr) {
-      w.Line("input",
-             "not a disk file: what it would deliver cannot be foreseen; the "
-             "dry run reads nothing from it");
-    }
-    return;
-  }
-  if (!run.input || run.input->opened != platform::Condition::kOk) return;
+void InputLines(Writer& w, const RunFacts& run) {
+  if (!run.input) return;
   const InputFacts& in = *run.input;
-  w.Line("input", Plural(in.size_bytes, "byte", "bytes") +
-                      ", line ends: " + LineEnds(in));
-  if (in.lf_alone > 0 && in.cr_lf == 0 && in.cr_alone == 0) {
-    w.Line("input",
-           "warning: LF-only line ends: drovalin ends a line only at a CR, so "
-           "the whole file is one line and nothing is written; convert it "
-           "first, e.g. with unix2dos, or sed 's/$/\\r/' old > new");
-  } else if (in.lf_alone > 0) {
-    w.Line("input", "warning: " + Plural(in.lf_alone, "LF", "LFs") +
-                        " without a CR before it stay part of their lines");
+  if (run.name[1].entry.kind == EntryKind::kNullDevice) {
+    w.Line("input", "the null device: it gives no data");
+  } else {
+    w.Line("input", Plural(in.size_bytes, "byte", "bytes") +
+                        ", line ends: " + LineEnds(in));
   }
-  if (in.has_end_mark) {
-    w.Line("input",
-           "1Ah at byte " + std::to_string(in.end_mark_offset) + " (line " +
-               std::to_string(in.end_mark_line) + "): the data end there; " +
-               Plural(in.size_bytes - in.end_mark_offset, "byte", "bytes") +
-               " from it on are never read");
+  // A mark with data after it is a warning.
+  if (in.has_end_mark && in.size_bytes == in.end_mark_offset + 1) {
+    w.Line("input", "1Ah at byte " + std::to_string(in.end_mark_offset) +
+                        " (counted from 0), its last byte: the end mark of a "
+                        "DOS text file, which ends the data");
   }
   if (in.long_line != 0) {
     w.Line("input", "line " + std::to_string(in.long_line) +
@@ -274,13 +163,13 @@ void InputLines(Writer& w, const DryRun& run) {
 // The heading shows unless opening a file failed before the passes, which
 // sets the flag that makes the heading pass leave after one read; a line too
 // long to read ends it.
-std::uint64_t HeadingShown(const DryRun& run) {
-  if (!run.input || run.input->device ||
-      run.input->opened != platform::Condition::kOk) {
-    return 0;
-  }
+std::uint64_t HeadingShown(const RunFacts& run) {
+  if (!run.input || !run.Opened(1)) return 0;
   for (const TracedFailure& f : run.trace->failures()) {
-    if (f.procedure == MainSequence() && f.statement < kFirstPass) return 0;
+    if (f.procedure == driver::kMainSequence.number &&
+        f.statement < kFirstPass) {
+      return 0;
+    }
   }
   const InputFacts& in = *run.input;
   if (in.long_line != 0 && in.long_line <= in.heading_lines) {
@@ -289,55 +178,91 @@ std::uint64_t HeadingShown(const DryRun& run) {
   return in.heading_lines;
 }
 
-void OutcomeLines(Writer& w, const DryRun& run) {
-  const WrittenBytes& console = run.overlay->console();
+std::string RoomWords(const OverlayFile& file) {
+  const std::string bytes = Plural(file.room_bytes, "byte", "bytes");
+  return file.room == Room::kSizeLimit
+             ? "the file-size limit of this process (ulimit -f) is " + bytes
+             : "its file system has about " + bytes + " free";
+}
+
+void OutcomeLines(Writer& w, const RunFacts& run,
+                  const OverlayPlatform& overlay) {
+  const WrittenBytes& console = overlay.console();
   const std::string console_line =
-      "console: " + Plural(console.lines, "line", "lines") + ", " +
-      Plural(console.bytes, "byte", "bytes");
+      "console: " + (run.input_unknown
+                         ? std::string(kDependsOnData)
+                         : Plural(console.lines, "line", "lines") + ", " +
+                               Plural(console.bytes, "byte", "bytes"));
   if (run.command.count < 1) {
     w.Line("outcome", console_line);
     return;
   }
   w.Line("outcome",
-         "heading lines shown: " + std::to_string(HeadingShown(run)));
+         "heading lines shown: " + (run.input_unknown
+                                        ? std::string(kDependsOnData)
+                                        : std::to_string(HeadingShown(run))));
   const NameOnHost& out = run.name[2];
   const std::string& key =
-      out.device_code != 0 ? out.device_node : out.full_name;
-  const OverlayFile* file = key.empty() ? nullptr : run.overlay->Written(key);
+      out.device_code != 0 ? out.entry.host_name : out.full_name;
+  const OverlayFile* file =
+      key.empty() || !run.Opened(2) ? nullptr : overlay.Written(key);
   if (file == nullptr) {
     w.Line("outcome", "output file: not opened, nothing is written");
+  } else if (run.input_unknown) {
+    w.Line("outcome", "output file: " + std::string(kDependsOnData) + "; to " +
+                          Subject(out, 2));
   } else {
     w.Line("outcome",
            "output file: " + Plural(file->written.lines, "line", "lines") +
                ", " + Plural(file->written.bytes, "byte", "bytes") + " to " +
                Subject(out, 2));
+    if (file->full) {
+      w.Line("outcome", "output file: it is full at " +
+                            Plural(file->written.bytes, "byte", "bytes") +
+                            ": " + RoomWords(*file));
+    }
   }
   w.Line("outcome", console_line);
 }
 
-void FailureLines(Writer& w, const DryRun& run) {
+void ClosingLines(Writer& w, const RunFacts& run,
+                  const std::vector<std::string>& warnings) {
   const auto& failures = run.trace->failures();
   for (const TracedFailure& f : failures) w.Line("failure", f.line);
-  if (failures.empty()) {
-    w.Line("result", "no failure would be trapped");
+  for (const std::string& warning : warnings) w.Line("warning", warning);
+  std::string result;
+  if (!failures.empty()) {
+    result =
+        Plural(failures.size(), "failure", "failures") + " would be trapped";
+  } else if (run.input_unknown) {
+    result =
+        "no failure foreseen up to the input's data, which decide the "
+        "rest";
   } else {
-    w.Line("result", Plural(failures.size(), "failure", "failures") +
-                         " would be trapped");
+    result = "no failure would be trapped";
   }
+  if (!warnings.empty()) {
+    result += "; " + Plural(warnings.size(), "warning", "warnings");
+  }
+  w.Line("result", result);
 }
 
 }  // namespace
 
-std::string Account(const DryRun& run) {
+std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
+                    const std::vector<std::string>& warnings,
+                    char current_drive) {
   Writer w;
   std::string words = "drovalin";
-  if (!run.command.given.empty()) words += " " + Printable(run.command.given);
+  if (!facts.command.given.empty()) {
+    words += " " + Printable(facts.command.given);
+  }
   w.Line("drovalin-check", "dry run of: " + words + " (nothing is changed)");
-  CommandLines(w, run.command);
-  NameLines(w, run);
-  InputLines(w, run);
-  OutcomeLines(w, run);
-  FailureLines(w, run);
+  w.Line("command tail", Quoted(facts.command.text));
+  NameLines(w, facts, current_drive);
+  InputLines(w, facts);
+  OutcomeLines(w, facts, overlay);
+  ClosingLines(w, facts, warnings);
   return w.text();
 }
 

@@ -1,12 +1,16 @@
 // drovalin-check run as built, beside drovalin: the dry run's account and
 // exit status for each way a run goes wrong without a word, with the folder
 // unchanged to the byte and the modification time; --run against drovalin
-// for the same words, byte for byte, with the trace.
+// for the same words, byte for byte, with the trace and the warnings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,26 +23,6 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 const std::string kReport = " H\r\nABCDEF\r\nGHIJKL\r\nMNOPQR\r\n";
-
-// How the account and the trace name a file in the folder: {DOS} is the
-// folder's full DOS name, {HOST} its host path.
-std::string Expand(std::string text, const Folder& folder) {
-  std::string dos = "C:";
-  for (const char c : folder.path()) {
-    dos += c == '/'               ? '\\'
-           : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32)
-                                  : c;
-  }
-  for (const auto& [key, value] :
-       {std::pair<std::string, std::string>{"{DOS}", dos},
-        {"{HOST}", folder.path()}}) {
-    for (std::size_t at = text.find(key); at != std::string::npos;
-         at = text.find(key, at + value.size())) {
-      text.replace(at, key.size(), value);
-    }
-  }
-  return text;
-}
 
 void Populate(const Folder& folder, const Files& files) {
   for (const auto& [name, bytes] : files) folder.Add(name, bytes);
@@ -67,14 +51,25 @@ std::string LongInputName() {
   return name + "in.txt";
 }
 
+// A name that fits the tail, but whose full name, with the scratch folder
+// before it, passes 129 characters.
+std::string TooLongName() {
+  std::string name;
+  while (name.size() < 110) name += "a/";
+  return name + "x";
+}
+
 struct DryCase {
   std::string name;
   Files before;
   std::vector<std::string> args;
   std::vector<std::string> lines;  // each a whole line of the account
   int status;
+  std::function<void(const Folder&)> setup = nullptr;  // links, modes
 };
 
+// One row per way a run goes wrong: the key words of the line that says so,
+// and the exit status (1 a failure, 2 a warning).
 TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
   const std::vector<DryCase> cases = {
       {"main road",
@@ -93,20 +88,6 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "outcome: console: 3 lines, 14 bytes",
         "result: no failure would be trapped"},
        0},
-      {"an output name that breaks the 8.3 rules",
-       {{"in.txt", kReport}},
-       {"in.txt", "monthly-report.txt"},
-       {"name 2: \"MONTHLY-REPORT.TXT\": refused: 64 Bad file name: a DOS "
-        "name has at most 8 characters, a dot and 3 more, and none of \" + , "
-        ": ; < = > [ ] | or a byte below 20h",
-        "outcome: output file: not opened, nothing is written",
-        "failure: MONTHLY-REPORT.TXT: 64 Bad file name at main sequence "
-        "0001:0008",
-        "failure: 5 Illegal function call at BodyPass 0004:0002",
-        "failure: MONTHLY-REPORT.TXT: 52 Bad file name or number at BodyPass "
-        "0004:0004",
-        "result: 3 failures would be trapped"},
-       1},
       {"an existing output is replaced",
        {{"in.txt", kReport}, {"OUT.TXT", "old"}},
        {"in.txt", "out.txt"},
@@ -115,31 +96,172 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "outcome: output file: 2 lines, 10 bytes to {DOS}\\OUT.TXT "
         "({HOST}/OUT.TXT)"},
        0},
+      {"a 1Ah as the last byte, a DOS end mark",
+       {{"in.txt", kReport + "\x1A"}},
+       {"in.txt", "out.txt"},
+       {"input: 1Ah at byte 28 (counted from 0), its last byte: the end mark "
+        "of a DOS text file, which ends the data",
+        "result: no failure would be trapped"},
+       0},
+      {"the null device as output",
+       {{"in.txt", kReport}},
+       {"in.txt", "nul"},
+       {"name 2: \"NUL\" = {DOS}\\NUL: null device /dev/null: not opened in a "
+        "dry run",
+        "outcome: output file: 2 lines, 10 bytes to {DOS}\\NUL (/dev/null)"},
+       0},
+
+      // Refusals of a name, each with its cause; the first failure is the
+      // cause, those it brings about follow from it.
+      {"a name past 8 characters whose ninth begins the extension",
+       {{"in.txt", kReport}},
+       {"in.txt", "monthly-report.txt"},
+       {"name 2: \"MONTHLY-REPORT.TXT\": refused: 64 Bad file name: a DOS "
+        "name has at most 8 characters before its dot: in "
+        "\"MONTHLY-REPORT.TXT\" the ninth character began the extension, so "
+        "the '.' is a second dot",
+        "outcome: output file: not opened, nothing is written",
+        "failure: MONTHLY-REPORT.TXT: 64 Bad file name at main sequence "
+        "0001:0008 (the cause)",
+        "failure: 5 Illegal function call at BodyPass 0004:0002 (follows "
+        "from the 64 at 0001:0008)",
+        "failure: MONTHLY-REPORT.TXT: 52 Bad file name or number at BodyPass "
+        "0004:0004 (follows from the 64 at 0001:0008)",
+        "result: 3 failures would be trapped"},
+       1},
+      {"a second dot",
+       {{"in.txt", kReport}},
+       {"in.txt", "out.2024.txt"},
+       {"name 2: \"OUT.2024.TXT\": refused: 64 Bad file name: a DOS name has "
+        "one dot, and \"OUT.2024.TXT\" has a second"},
+       1},
+      {"a forbidden character",
+       {{"in.txt", kReport}},
+       {"in.txt", "a+b.txt"},
+       {"name 2: \"A+B.TXT\": refused: 64 Bad file name: the character '+' "
+        "is not allowed in a DOS name (none of \" + , : ; < = > [ ] | nor a "
+        "control byte is)"},
+       1},
+      {"a leading dot",
+       {{"in.txt", kReport}},
+       {"in.txt", ".out"},
+       {"name 2: \".OUT\": refused: 64 Bad file name: a part of a DOS name "
+        "cannot begin with a dot (only \".\" and \"..\" do): \".OUT\""},
+       1},
+      {"\"..\" above the root",
+       {{"in.txt", kReport}},
+       {"in.txt", "/../out.txt"},
+       {"name 2: \"/../OUT.TXT\": refused: 64 Bad file name: \"..\" would "
+        "climb above the root folder"},
+       1},
+      {"a full name past 129 characters",
+       {{"in.txt", kReport}},
+       {"in.txt", TooLongName()},
+       {"name 2: \"{TOOLONG}\": refused: 64 Bad file name: the full name, "
+        "working folder included, would be {TOOLONGLENGTH} characters, and "
+        "DOS allows 129"},
+       1},
+      {"a wildcard",
+       {{"in.txt", kReport}},
+       {"in.txt", "out?.txt"},
+       {"name 2: \"OUT?.TXT\" = {DOS}\\OUT?.TXT: refused: 64 Bad file name "
+        "({HOST}/out?.txt): '*' and '?' are wildcards: no file is opened by "
+        "such a name"},
+       1},
+      {"a printer's option text",
+       {{"in.txt", kReport}},
+       {"in.txt", "lpt1:x"},
+       {"name 2: \"LPT1:X\": refused: 64 Bad file name (/dev/lp0): LPT1: "
+        "takes nothing after its colon but BIN, not \"X\""},
+       1},
       {"a missing input: one blank console line",
        {},
        {"in.txt", "out.txt"},
        {"name 1: \"IN.TXT\" = {DOS}\\IN.TXT: refused: 53 File not found "
-        "({HOST}/in.txt): there is no such file",
+        "({HOST}/in.txt): there is no such file in {HOST} (in any letter "
+        "case)",
         "outcome: output file: 1 line, 2 bytes to {DOS}\\OUT.TXT "
         "({HOST}/out.txt)",
         "outcome: console: 1 line, 2 bytes",
         "failure: {DOS}\\IN.TXT ({HOST}/in.txt): 53 File not found at main "
-        "sequence 0001:0007",
+        "sequence 0001:0007 (the cause)",
+        "failure: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or number "
+        "at HeaderPass 0003:0001 (follows from the 53 at 0001:0007)",
         "result: 6 failures would be trapped"},
        1},
-      {"LF-only line ends: one line, an empty output",
-       {{"in.txt", "HEADING\nABCDEF\nGHIJKL\n"}},
+      {"a missing folder, which is named",
+       {{"in.txt", kReport}},
+       {"in.txt", "nodir/deeper/out.txt"},
+       {"name 2: \"NODIR/DEEPER/OUT.TXT\" = {DOS}\\NODIR\\DEEPER\\OUT.TXT: "
+        "refused: 76 Path not found: there is no folder {DOS}\\NODIR"},
+       1},
+      {"a folder as the output",
+       {{"in.txt", kReport}, {"dir/", ""}},
+       {"in.txt", "dir"},
+       {"name 2: \"DIR\" = {DOS}\\DIR: refused: 75 Path/File access error "
+        "({HOST}/dir): it is a folder, not a file"},
+       1},
+      {"a read-only output, also for the superuser",
+       {{"in.txt", kReport}, {"out.txt", "old"}},
        {"in.txt", "out.txt"},
-       {"input: 22 bytes, line ends: LF only",
-        "input: warning: LF-only line ends: drovalin ends a line only at a "
-        "CR, so the whole file is one line and nothing is written; convert "
-        "it first, e.g. with unix2dos, or sed 's/$/\\r/' old > new",
-        "input: 1 line: 0 heading, 1 body; the last line is read but never "
-        "written",
-        "outcome: output file: 0 lines, 0 bytes to {DOS}\\OUT.TXT "
-        "({HOST}/out.txt)",
-        "result: no failure would be trapped"},
-       0},
+       {"name 2: \"OUT.TXT\" = {DOS}\\OUT.TXT: refused: 75 Path/File access "
+        "error ({HOST}/out.txt): it is read-only (it has no write permission "
+        "bit), and drovalin never writes over a read-only file, also as root"},
+       1,
+       [](const Folder& f) { ::chmod((f.path() + "/out.txt").c_str(), 0444); }},
+      {"the same file twice",
+       {{"in.txt", kReport}},
+       {"in.txt", "IN.TXT"},
+       {"name 2: \"IN.TXT\" = {DOS}\\IN.TXT: refused: 55 File already open "
+        "({HOST}/in.txt): it is the input file"},
+       1},
+      {"the input under another name",
+       {{"in.txt", kReport}},
+       {"in.txt", "link.txt"},
+       {"name 2: \"LINK.TXT\" = {DOS}\\LINK.TXT: refused: 55 File already "
+        "open ({HOST}/link.txt): it is the input file under another name (a "
+        "link, or another spelling)"},
+       1,
+       [](const Folder& f) {
+         std::filesystem::create_hard_link(f.path() + "/in.txt",
+                                           f.path() + "/link.txt");
+       }},
+      {"a drive that is not there",
+       {{"in.txt", kReport}},
+       {"in.txt", "d:out.txt"},
+       {"name 2: \"D:OUT.TXT\": refused: 68 Device unavailable: there is no "
+        "drive D: here: only C:, the root folder, is"},
+       1},
+      {"CON with no terminal",
+       {{"in.txt", kReport}},
+       {"in.txt", "con"},
+       {"name 2: \"CON\" = {DOS}\\CON: refused: 68 Device unavailable "
+        "(/dev/tty): it is the terminal, and this process has none (as under "
+        "cron, or after setsid)"},
+       1},
+      {"a device name with no controlling terminal",
+       {{"in.txt", kReport}},
+       {"kybd:", "out.txt"},
+       {"name 1: \"KYBD:\": refused: 68 Device unavailable (/dev/tty): it is "
+        "the terminal, and this process has none (as under cron, or after "
+        "setsid)"},
+       1},
+      {"PIPE:",
+       {{"in.txt", kReport}},
+       {"in.txt", "pipe:"},
+       {"name 2: \"PIPE:\": refused: 68 Device unavailable: PIPE: has no "
+        "counterpart on this machine: every use of it fails"},
+       1},
+      {"one name",
+       {{"in.txt", kReport}},
+       {"in.txt"},
+       {"name 2: none: refused: 52 Bad file name or number: there is no "
+        "second name",
+        "failure: file 2 (no name): 52 Bad file name or number at main "
+        "sequence 0001:0008 (the cause)"},
+       1},
+
+      // What the input's lines do.
       {"a short body line stops the writing",
        {{"in.txt", "ABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n"}},
        {"in.txt", "out.txt"},
@@ -147,7 +269,7 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "written whole, and nothing after it is written",
         "outcome: output file: 2 lines, 9 bytes to {DOS}\\OUT.TXT "
         "({HOST}/out.txt)",
-        "failure: 5 Illegal function call at BodyPass 0004:0002",
+        "failure: 5 Illegal function call at BodyPass 0004:0002 (the cause)",
         "result: 1 failure would be trapped"},
        1},
       {"an empty body line stops the writing",
@@ -158,45 +280,77 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "outcome: output file: 2 lines, 7 bytes to {DOS}\\OUT.TXT "
         "({HOST}/out.txt)"},
        1},
-      {"a 1Ah in the middle of the data",
-       {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJKL\r\nMNOPQR\r\n"}},
-       {"in.txt", "out.txt"},
-       {"input: 1Ah at byte 14 (line 3): the data end there; 15 bytes from "
-        "it on are never read",
-        "input: 3 lines: 1 heading, 2 body; the last line is read but never "
-        "written",
-        "outcome: output file: 1 line, 5 bytes to {DOS}\\OUT.TXT "
-        "({HOST}/out.txt)",
-        "result: no failure would be trapped"},
-       0},
-      {"a name that does not fit in the 126-byte tail",
-       {{"in.txt", kReport}},
-       {LongInputName(), "output.txt"},
-       {"command tail: cut at 126 bytes: the tail ends before "
-        "\"output.txt\", which did not fit; so name 2 is missing",
-        "name 2: none: refused: 52 Bad file name or number: there is no name",
-        "outcome: output file: not opened, nothing is written"},
-       1},
       {"a line longer than a string",
        {{"in.txt", "ABCDEF\r\n" + std::string(40000, 'L') + "\r\nEND\r\n"}},
        {"in.txt", "out.txt"},
        {"input: line 2 is longer than 32767 bytes: reading it fails, and the "
         "passes stop there",
         "failure: {DOS}\\IN.TXT ({HOST}/in.txt): 14 Out of string space at "
-        "BodyPass 0004:0005"},
+        "BodyPass 0004:0005 (the cause)"},
        1},
-      {"the same file twice",
+
+      // Warnings: no failure, but an output that is not what the report
+      // suggests, or words and names that do not reach the program.
+      {"LF-only line ends: one line, an empty output",
+       {{"in.txt", "HEADING\nABCDEF\nGHIJKL\n"}},
+       {"in.txt", "out.txt"},
+       {"input: 22 bytes, line ends: LF only",
+        "input: 1 line: 0 heading, 1 body; the last line is read but never "
+        "written",
+        "outcome: output file: 0 lines, 0 bytes to {DOS}\\OUT.TXT "
+        "({HOST}/out.txt)",
+        "warning: LF-only line ends: drovalin ends a line only at a CR, so "
+        "the whole file is one line and nothing is written; convert it "
+        "first, e.g. with unix2dos, or sed 's/$/\\r/' old > new",
+        "result: no failure would be trapped; 1 warning"},
+       2},
+      {"LFs alone among CR LFs",
+       {{"in.txt", " H\r\nAB\nCDEF\r\nGHIJKL\r\nMNO\r\n"}},
+       {"in.txt", "out.txt"},
+       {"warning: 1 LF without a CR before it stays part of its line, so the "
+        "output has fewer lines than the input's line ends suggest"},
+       2},
+      {"data after a 1Ah",
+       {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJKL\r\nMNOPQR\r\n"}},
+       {"in.txt", "out.txt"},
+       {"input: 3 lines: 1 heading, 2 body; the last line is read but never "
+        "written",
+        "outcome: output file: 1 line, 5 bytes to {DOS}\\OUT.TXT "
+        "({HOST}/out.txt)",
+        "warning: a 1Ah at byte 14 (counted from 0), in line 3, ends the "
+        "data: the 14 bytes after it are never read"},
+       2},
+      {"a heading-only report",
+       {{"in.txt", " H1\r\n H2\r\n"}},
+       {"in.txt", "out.txt"},
+       {"warning: the output file stays empty: all 2 lines of the input are "
+        "heading lines (they begin with a space), which are shown, not "
+        "written"},
+       2},
+      {"one body line only",
+       {{"in.txt", " H\r\nABCDEF\r\n"}},
+       {"in.txt", "out.txt"},
+       {"warning: the output file stays empty: its only body line is the "
+        "input's last line, which is read but never written"},
+       2},
+      {"an empty input",
+       {{"in.txt", ""}},
+       {"in.txt", "out.txt"},
+       {"warning: the output file stays empty: the input is empty"},
+       2},
+      {"words past the second",
        {{"in.txt", kReport}},
-       {"in.txt", "IN.TXT"},
-       {"name 2: \"IN.TXT\" = {DOS}\\IN.TXT: refused: 55 File already open "
-        "({HOST}/in.txt): it is the input file"},
-       1},
-      {"one name",
+       {"in.txt", "out.txt", "third"},
+       {"warning: the words after the second name are ignored: \"THIRD\""},
+       2},
+      {"a name that does not fit in the 126-byte tail",
        {{"in.txt", kReport}},
-       {"in.txt"},
-       {"name 2: none: refused: 52 Bad file name or number: there is no name",
-        "failure: file 2 (no name): 52 Bad file name or number at main "
-        "sequence 0001:0008"},
+       {LongInputName(), "output.txt"},
+       {"name 2: none: refused: 52 Bad file name or number: there is no "
+        "second name",
+        "outcome: output file: not opened, nothing is written",
+        "warning: the command tail ends before \"output.txt\", which did not "
+        "fit in its 126 bytes; so name 2 is missing"},
        1},
       {"no names",
        {{"in.txt", kReport}},
@@ -204,88 +358,114 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
        {"names: none: drovalin shows its two-line usage text and touches no "
         "file",
         "outcome: console: 2 lines, 79 bytes",
-        "result: no failure would be trapped"},
-       0},
-      {"a folder as the output",
-       {{"in.txt", kReport}, {"dir/", ""}},
-       {"in.txt", "dir"},
-       {"name 2: \"DIR\" = {DOS}\\DIR: refused: 75 Path/File access error "
-        "({HOST}/dir): it is read-only, or a folder"},
-       1},
-      {"the null device as output",
+        "warning: drovalin gets no file name: it shows its two-line usage "
+        "text and touches no file",
+        "result: no failure would be trapped; 1 warning"},
+       2},
+      {"a name fitted to another file",
        {{"in.txt", kReport}},
-       {"in.txt", "nul"},
-       {"name 2: \"NUL\" = {DOS}\\NUL: device /dev/null: not opened in a dry "
-        "run",
-        "outcome: output file: 2 lines, 10 bytes to {DOS}\\NUL (/dev/null)"},
-       0},
-      {"a device name with no controlling terminal",
-       {{"in.txt", kReport}},
-       {"kybd:", "out.txt"},
-       {"name 1: \"KYBD:\": refused: 68 Device unavailable (/dev/tty): that "
-        "device is not here (or there is no terminal)"},
+       {"in.txt", "o.txtt"},
+       {"name 2: \"O.TXTT\" = {DOS}\\O.TXT: new file {HOST}/o.txt: it would "
+        "be created",
+        "warning: name 2 \"O.TXTT\" is fitted to a DOS name: O.TXTT becomes "
+        "O.TXT, another file than the one typed"},
+       2},
+      {"a folder fitted to another folder",
+       {{"in.txt", kReport}, {"longfolder/", ""}},
+       {"in.txt", "longfolder/out.txt"},
+       {"name 2: \"LONGFOLDER/OUT.TXT\" = {DOS}\\LONGFOLD.ER\\OUT.TXT: "
+        "refused: 76 Path not found: there is no folder {DOS}\\LONGFOLD.ER",
+        "warning: name 2 \"LONGFOLDER/OUT.TXT\" is fitted to a DOS name: "
+        "LONGFOLDER becomes LONGFOLD.ER, another file than the one typed"},
        1},
+      {"a device as the output can fail",
+       {{"in.txt", kReport}},
+       {"in.txt", "/dev/full"},
+       {"name 2: \"/DEV/FULL\" = C:\\DEV\\FULL: device /dev/full: not opened "
+        "in a dry run",
+        "warning: the output C:\\DEV\\FULL (/dev/full) is a device: the dry "
+        "run does not open it, and opening it or writing to it can fail, "
+        "which only the run shows"},
+       2},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder;
     Populate(folder, c.before);
-    if (c.name == "an existing output is replaced") {
-      ::chmod((folder.path() + "/OUT.TXT").c_str(), 0644);
-    }
+    if (c.setup) c.setup(folder);
     const Files before = folder.ListingWithTimes();
     const Ran ran = RunIn(folder.path(), CheckBinary(), c.args);
     EXPECT_FALSE(ran.timed_out);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_EQ(ran.err, "");
-    for (const std::string& line : c.lines) {
-      EXPECT_NE(ran.out.find("\n" + Expand(line, folder) + "\n"),
-                std::string::npos)
-          << "no line: " << Expand(line, folder) << "\nin:\n"
+    const std::string too_long = Expand("{DOS}\\", folder) + TooLongName();
+    for (std::string line : c.lines) {
+      line = Expand(line, folder);
+      for (const auto& [key, value] :
+           {std::pair<std::string, std::string>{"{TOOLONG}", TooLongName()},
+            {"{TOOLONGLENGTH}", std::to_string(too_long.size())}}) {
+        if (const auto at = line.find(key); at != std::string::npos) {
+          std::string upper = value;
+          for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
+          line.replace(at, key.size(), upper);
+        }
+      }
+      EXPECT_NE(ran.out.find("\n" + line + "\n"), std::string::npos)
+          << "no line: " << line << "\nin:\n"
           << ran.out;
     }
     EXPECT_EQ(folder.ListingWithTimes(), before);
   }
 }
 
-// A read-only output is refused also for the superuser; a FIFO is never
-// opened, so nothing waits for its other end.
-TEST(CheckEndToEndTest, DryRunRefusesWhatTheRunRefusesAndWaitsForNothing) {
-  {
-    Folder folder;
-    folder.Add("in.txt", kReport);
-    folder.Add("out.txt", "old");
-    ::chmod((folder.path() + "/out.txt").c_str(), 0444);
-    const Files before = folder.ListingWithTimes();
-    const Ran ran = RunIn(folder.path(), CheckBinary(), {"in.txt", "out.txt"});
-    EXPECT_EQ(ran.status, 1);
-    EXPECT_NE(ran.out.find(Expand(
-                  "\nname 2: \"OUT.TXT\" = {DOS}\\OUT.TXT: refused: 75 "
-                  "Path/File access error ({HOST}/out.txt): it is read-only, "
-                  "or a folder\n",
-                  folder)),
+// A FIFO is never opened, so nothing waits for its other end, and never
+// read: the bytes a program has put in it are still there for the run. Its
+// lines are not counted, and no "no failure" is said for them.
+TEST(CheckEndToEndTest, DryRunLeavesAFifoAsItIsAndSaysWhatDependsOnIt) {
+  Folder folder;
+  const std::string fifo = folder.path() + "/p";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((folder.path() + "/q").c_str(), 0644), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, kReport.data(), kReport.size()),
+            static_cast<ssize_t>(kReport.size()));
+  const Files before = folder.ListingWithTimes();
+
+  const Ran ran = RunIn(folder.path(), CheckBinary(), {"p", "q"});
+  EXPECT_FALSE(ran.timed_out);
+  EXPECT_EQ(ran.status, 2);
+  for (const char* line :
+       {"name 1: \"P\" = {DOS}\\P: FIFO or socket {HOST}/p: not opened in a "
+        "dry run",
+        "outcome: heading lines shown: depends on the input's data",
+        "outcome: output file: depends on the input's data; to {DOS}\\Q "
+        "({HOST}/q)",
+        "warning: the input {DOS}\\P ({HOST}/p) is a FIFO or socket: the dry "
+        "run does not read it, so that its data stay for the run; what is "
+        "shown and written, and any failure a line causes, depends on them",
+        "warning: the output {DOS}\\Q ({HOST}/q) is a FIFO or socket: the run "
+        "waits until a program reads it, and its writes fail once that "
+        "program is gone",
+        "result: no failure foreseen up to the input's data, which decide "
+        "the rest; 2 warnings"}) {
+    EXPECT_NE(ran.out.find("\n" + Expand(line, folder) + "\n"),
               std::string::npos)
+        << line << "\nin:\n"
         << ran.out;
-    EXPECT_EQ(folder.ListingWithTimes(), before);
   }
-  {
-    Folder folder;
-    ASSERT_EQ(::mkfifo((folder.path() + "/p").c_str(), 0644), 0);
-    ASSERT_EQ(::mkfifo((folder.path() + "/q").c_str(), 0644), 0);
-    const Files before = folder.ListingWithTimes();
-    const Ran ran = RunIn(folder.path(), CheckBinary(), {"p", "q"});
-    EXPECT_FALSE(ran.timed_out);
-    EXPECT_EQ(ran.status, 0);
-    for (const char* line :
-         {"\nname 1: \"P\" = {DOS}\\P: FIFO or socket {HOST}/p: not opened in "
-          "a dry run\n",
-          "\ninput: not a disk file: what it would deliver cannot be "
-          "foreseen; the dry run reads nothing from it\n"}) {
-      EXPECT_NE(ran.out.find(Expand(line, folder)), std::string::npos)
-          << ran.out;
-    }
-    EXPECT_EQ(folder.ListingWithTimes(), before);
-  }
+  EXPECT_EQ(ran.out.find("input: "), std::string::npos) << ran.out;
+  EXPECT_EQ(ran.out.find("no failure would be trapped"), std::string::npos);
+  std::string left(kReport.size() + 1, '\0');
+  EXPECT_EQ(::read(reader, left.data(), left.size()),
+            static_cast<ssize_t>(kReport.size()));
+  left.resize(kReport.size());
+  EXPECT_EQ(left, kReport);
+  ::close(writer);
+  ::close(reader);
+  EXPECT_EQ(folder.ListingWithTimes(), before);
 }
 
 // On a terminal that is its controlling terminal, the dry run opens no
@@ -295,12 +475,12 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   Folder folder;
   folder.Add("in.txt", kReport);
   const Files before = folder.ListingWithTimes();
-  // The keyboard's end-of-file test always fails; what it would read
-  // cannot be foreseen, and the dry run reads nothing.
+  // The keyboard's end-of-file test always fails; what the terminal would
+  // give cannot be foreseen, and the dry run reads nothing.
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
       {{"in.txt", "con"}, 0},
       {{"kybd:", "scrn:"}, 1},
-      {{"con", "cons:"}, 0},
+      {{"con", "cons:"}, 2},
   };
   for (const auto& [args, status] : cases) {
     SCOPED_TRACE(args.front() + " " + args.back());
@@ -324,29 +504,24 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   EXPECT_EQ(folder.ListingWithTimes(), before);
 }
 
-// The lines of `text` that begin with `prefix`, less the prefix.
-std::vector<std::string> LinesAfter(const std::string& text,
-                                    const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
-  }
-  return found;
-}
-
 struct RunCase {
   std::string name;
   Files before;
   std::vector<std::string> args;
-  std::string trace;  // expected standard error; "*" for any
+  std::string err;  // expected standard error; "*" for any
 };
 
 // The inputs of the filter's own end-to-end tables, run by both programs in
-// folders set up alike.
+// folders set up alike; the dry run in the same folder foresees the run's
+// failures, its warnings (in the same words), its console bytes and what it
+// writes to a disk file.
 TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
   const std::vector<RunCase> cases = {
-      {"no names", {{"in.txt", kReport}}, {}, ""},
+      {"no names",
+       {{"in.txt", kReport}},
+       {},
+       "drovalin-check: warning: drovalin gets no file name: it shows its "
+       "two-line usage text and touches no file\n"},
       {"main road", {{"in.txt", kReport}}, {"in.txt", "out.txt"}, ""},
       {"names in any case", {{"In.Txt", kReport}}, {"IN.TXT", "Out.Txt"}, ""},
       {"an existing output in another case",
@@ -361,41 +536,72 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
        {},
        {"in.txt", "out.txt"},
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 53 File not found at "
-       "main sequence 0001:0007\n"
+       "main sequence 0001:0007 (the cause)\n"
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
-       "number at HeaderPass 0003:0001\n"
+       "number at HeaderPass 0003:0001 (follows from the 53 at 0001:0007)\n"
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
-       "number at HeaderPass 0003:0002\n"
+       "number at HeaderPass 0003:0002 (follows from the 53 at 0001:0007)\n"
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
-       "number at BodyPass 0004:0001\n"
-       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002\n"
+       "number at BodyPass 0004:0001 (follows from the 53 at 0001:0007)\n"
+       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002 "
+       "(follows from the 53 at 0001:0007)\n"
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
-       "number at BodyPass 0004:0005\n"},
+       "number at BodyPass 0004:0005 (follows from the 53 at 0001:0007)\n"},
       {"one name",
        {{"in.txt", "HEADER1\r\nL2\r\n"}},
        {"in.txt"},
        "drovalin-check: file 2 (no name): 52 Bad file name or number at main "
-       "sequence 0001:0008\n"
+       "sequence 0001:0008 (the cause)\n"
        "drovalin-check: file 2 (no name): 52 Bad file name or number at "
-       "BodyPass 0004:0004\n"},
+       "BodyPass 0004:0004 (follows from the 52 at 0001:0008)\n"},
       {"same file twice", {{"in.txt", kReport}}, {"in.txt", "IN.TXT"}, "*"},
-      {"missing folder for the output",
+      {"missing input and a refused output: two causes",
+       {},
+       {"in.txt", "a+b"},
+       "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 53 File not found at "
+       "main sequence 0001:0007 (the cause)\n"
+       "drovalin-check: A+B: 64 Bad file name at main sequence 0001:0008 "
+       "(another cause)\n"
+       "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
+       "number at HeaderPass 0003:0001 (follows from the 53 at 0001:0007)\n"
+       "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
+       "number at HeaderPass 0003:0002 (follows from the 53 at 0001:0007)\n"
+       "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
+       "number at BodyPass 0004:0001 (follows from the 53 at 0001:0007)\n"
+       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002 "
+       "(follows from the 53 at 0001:0007)\n"
+       "drovalin-check: A+B: 52 Bad file name or number at BodyPass "
+       "0004:0004 (follows from the 64 at 0001:0008)\n"
+       "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 52 Bad file name or "
+       "number at BodyPass 0004:0005 (follows from the 53 at 0001:0007)\n"},
+      {"missing folder for the output, in one spelling",
        {{"in.txt", kReport}},
        {"in.txt", "nodir/out.txt"},
-       "drovalin-check: {DOS}\\NODIR/OUT.TXT: 76 Path not found at main "
-       "sequence 0001:0008\n"
-       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002\n"
-       "drovalin-check: {DOS}\\NODIR/OUT.TXT: 52 Bad file name or number at "
-       "BodyPass 0004:0004\n"},
+       "drovalin-check: {DOS}\\NODIR\\OUT.TXT: 76 Path not found at main "
+       "sequence 0001:0008 (the cause)\n"
+       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002 "
+       "(follows from the 76 at 0001:0008)\n"
+       "drovalin-check: {DOS}\\NODIR\\OUT.TXT: 52 Bad file name or number at "
+       "BodyPass 0004:0004 (follows from the 76 at 0001:0008)\n"},
       {"a folder as the input", {{"dir/", ""}}, {"dir", "out.txt"}, "*"},
       {"three names",
        {{"in.txt", kReport}},
        {"in.txt", "out.txt", "third"},
-       ""},
+       "drovalin-check: warning: the words after the second name are "
+       "ignored: \"THIRD\"\n"},
       {"8.3 name", {{"in.txt", kReport}}, {"in.txt", "a+b.txt"}, "*"},
-      {"a fitted name", {{"in.txt", kReport}}, {"in.txt", "abcdefghijkl"}, ""},
+      {"a fitted name",
+       {{"in.txt", kReport}},
+       {"in.txt", "abcdefghijkl"},
+       "drovalin-check: warning: name 2 \"ABCDEFGHIJKL\" is fitted to a DOS "
+       "name: ABCDEFGHIJKL becomes ABCDEFGH.IJK, another file than the one "
+       "typed\n"},
       {"NUL", {{"in.txt", kReport}}, {"in.txt", "nul"}, ""},
-      {"NUL as input", {}, {"nul", "out.txt"}, ""},
+      {"NUL as input",
+       {},
+       {"nul", "out.txt"},
+       "drovalin-check: warning: the output file stays empty: the input is "
+       "empty\n"},
       {"CON with no terminal", {{"in.txt", kReport}}, {"in.txt", "con"}, "*"},
       {"PIPE:", {{"in.txt", kReport}}, {"in.txt", "pipe:"}, "*"},
       {"a drive that is not there",
@@ -405,12 +611,28 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
       {"short and empty body lines",
        {{"in.txt", "ABCDEF\r\nAB\r\n\r\nGHIJKL\r\n"}},
        {"in.txt", "out.txt"},
-       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002\n"},
+       "drovalin-check: 5 Illegal function call at BodyPass 0004:0002 (the "
+       "cause)\n"},
       {"lines longer than a string",
        {{"in.txt", "ABCDEF\r\n" + std::string(32770, 'L') + "\r\nEND\r\n"}},
        {"in.txt", "out.txt"},
        "drovalin-check: {DOS}\\IN.TXT ({HOST}/in.txt): 14 Out of string space "
-       "at BodyPass 0004:0005\n"},
+       "at BodyPass 0004:0005 (the cause)\n"},
+      {"LF-only line ends",
+       {{"in.txt", "HEADING\nABCDEF\nGHIJKL\n"}},
+       {"in.txt", "out.txt"},
+       "drovalin-check: warning: LF-only line ends: drovalin ends a line only "
+       "at a CR, so the whole file is one line and nothing is written; "
+       "convert it first, e.g. with unix2dos, or sed 's/$/\\r/' old > new\n"},
+      {"data after a 1Ah, which the run never reads",
+       {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJKL\r\nMNOPQR\r\n"}},
+       {"in.txt", "out.txt"},
+       "drovalin-check: warning: a 1Ah at byte 14 (counted from 0), in line "
+       "3, ends the data: the 14 bytes after it are never read\n"},
+      {"a heading-only report",
+       {{"in.txt", " H1\r\n H2\r\n"}},
+       {"in.txt", "out.txt"},
+       "*"},
       {"a big report",
        {{"in.txt", BigReport(20000)}},
        {"in.txt", "out.txt"},
@@ -427,8 +649,6 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
     Populate(plain, c.before);
     Populate(checked, c.before);
     const Ran expected = RunIn(plain.path(), DrovalinBinary(), c.args);
-    // The dry run first, in the same folder: it foresees the run's failures
-    // and its console bytes.
     const Ran dry = RunIn(checked.path(), CheckBinary(), c.args);
     std::vector<std::string> args{"--run"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -437,15 +657,26 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
     EXPECT_EQ(expected.err, "");
     EXPECT_EQ(ran.out, expected.out);
     EXPECT_EQ(checked.Listing(), plain.Listing());
-    if (c.trace != "*") {
-      EXPECT_EQ(ran.err, Expand(c.trace, checked));
+    if (c.err != "*") {
+      EXPECT_EQ(ran.err, Expand(c.err, checked));
     }
-    EXPECT_EQ(ran.status, ran.err.empty() ? 0 : 1) << ran.err;
-    EXPECT_EQ(LinesAfter(dry.out, "failure: "),
-              LinesAfter(ran.err, "drovalin-check: "));
-    EXPECT_EQ(LinesAfter(ran.err, "drovalin-check: ").size(),
+    // Every line on standard error is the trace's or a warning.
+    std::vector<std::string> failures;
+    std::vector<std::string> warnings;
+    for (const std::string& line : LinesAfter(ran.err, "drovalin-check: ")) {
+      (line.rfind("warning: ", 0) == 0 ? warnings : failures).push_back(line);
+    }
+    EXPECT_EQ(failures.size() + warnings.size(),
               static_cast<std::size_t>(
                   std::count(ran.err.begin(), ran.err.end(), '\n')));
+    EXPECT_EQ(ran.status, !failures.empty()   ? 1
+                          : !warnings.empty() ? 2
+                                              : 0)
+        << ran.err;
+    EXPECT_EQ(dry.status, ran.status) << dry.out;
+    EXPECT_EQ(LinesAfter(dry.out, "failure: "), failures);
+    for (std::string& w : warnings) w.erase(0, std::string("warning: ").size());
+    EXPECT_EQ(LinesAfter(dry.out, "warning: "), warnings);
     // What the run wrote to a disk file, against what the dry run said.
     std::vector<std::string> written;
     for (const auto& [entry, bytes] : plain.Listing()) {
@@ -475,13 +706,15 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
   }
 }
 
-// A full disk (here the file-size limit) cannot be foreseen by a dry run;
-// the real run names it, and keeps what drovalin keeps.
-TEST(CheckEndToEndTest, RunTracesAFullDisk) {
+// The file-size limit (ulimit -f) is read ahead: the dry run foresees the
+// full disk the run meets, at the same statement, and the bytes that fit.
+TEST(CheckEndToEndTest, TheFileSizeLimitIsForeseenAndTraced) {
   constexpr long kLimit = 5000;
   Folder plain;
   Folder checked;
   for (const Folder* f : {&plain, &checked}) f->Add("in.txt", BigReport(2000));
+  const Ran dry =
+      RunIn(checked.path(), CheckBinary(), {"in.txt", "out.txt"}, kLimit);
   const Ran expected =
       RunIn(plain.path(), DrovalinBinary(), {"in.txt", "out.txt"}, kLimit);
   const Ran ran = RunIn(checked.path(), CheckBinary(),
@@ -489,17 +722,25 @@ TEST(CheckEndToEndTest, RunTracesAFullDisk) {
   EXPECT_EQ(ran.out, expected.out);
   EXPECT_EQ(checked.Listing(), plain.Listing());
   EXPECT_EQ(checked.Read("out.txt").size(), static_cast<std::size_t>(kLimit));
-  EXPECT_EQ(ran.err, Expand("drovalin-check: {DOS}\\OUT.TXT ({HOST}/out.txt): "
-                            "61 Disk full at BodyPass 0004:0004\n",
-                            checked));
+  const std::string failure =
+      "{DOS}\\OUT.TXT ({HOST}/out.txt): 61 Disk full at BodyPass 0004:0004 "
+      "(the cause)";
+  EXPECT_EQ(ran.err, Expand("drovalin-check: " + failure + "\n", checked));
   EXPECT_EQ(ran.status, 1);
 
-  const Ran dry =
-      RunIn(checked.path(), CheckBinary(), {"in.txt", "new.txt"}, kLimit);
-  EXPECT_EQ(dry.status, 0);
-  EXPECT_NE(dry.out.find("\noutcome: output file: 1999 lines, 35982 bytes to "),
-            std::string::npos)
-      << dry.out;
+  EXPECT_EQ(dry.status, 1);
+  for (const std::string& line : std::vector<std::string>{
+           "outcome: output file: 277 lines, 5000 bytes to {DOS}\\OUT.TXT "
+           "({HOST}/out.txt)",
+           "outcome: output file: it is full at 5000 bytes: the file-size "
+           "limit "
+           "of this process (ulimit -f) is 5000 bytes",
+           "failure: " + failure}) {
+    EXPECT_NE(dry.out.find("\n" + Expand(line, checked) + "\n"),
+              std::string::npos)
+        << line << "\nin:\n"
+        << dry.out;
+  }
 }
 
 // On a terminal the console is the screen: --run draws it as drovalin does,
@@ -521,11 +762,11 @@ TEST(CheckEndToEndTest, RunOnTheScreenIsDrovalinThenTheTrace) {
         out == "out.txt"
             ? ""
             : "drovalin-check: MONTHLY-REPORT.TXT: 64 Bad file name at main "
-              "sequence 0001:0008\r\n"
+              "sequence 0001:0008 (the cause)\r\n"
               "drovalin-check: 5 Illegal function call at BodyPass "
-              "0004:0002\r\n"
+              "0004:0002 (follows from the 64 at 0001:0008)\r\n"
               "drovalin-check: MONTHLY-REPORT.TXT: 52 Bad file name or number "
-              "at BodyPass 0004:0004\r\n";
+              "at BodyPass 0004:0004 (follows from the 64 at 0001:0008)\r\n";
     EXPECT_EQ(ran.ran.out.substr(expected.ran.out.size()), trace);
     EXPECT_EQ(ran.ran.status, trace.empty() ? 0 : 1);
     EXPECT_EQ(checked.Listing(), plain.Listing());
@@ -543,22 +784,30 @@ TEST(CheckEndToEndTest, OwnOptions) {
   };
   const std::vector<Case> cases = {
       {{"--help"}, 0, "Usage: drovalin-check", ""},
+      {{"-h"}, 0, "Usage: drovalin-check", ""},
       {{"--version"}, 0, "drovalin-check ", ""},
+      {{"-V"}, 0, "drovalin-check ", ""},
       {{"--run", "--help", "in.txt", "out.txt"}, 0, "Usage:", ""},
       {{"--bogus", "in.txt", "out.txt"},
-       2,
+       3,
        "",
        "drovalin-check: unknown option --bogus"},
+      {{"-x", "in.txt", "out.txt"}, 3, "", "drovalin-check: unknown option -x"},
       {{"--", "--help"},
        0,
        "drovalin-check: dry run of: drovalin --help (nothing is changed)\n"
        "outcome: drovalin prints its help text and ends; it opens no file\n",
        ""},
+      {{"--", "-h", "out.txt"},
+       1,
+       "drovalin-check: dry run of: drovalin -h out.txt (nothing is changed)\n"
+       "command tail: \"-H OUT.TXT\"\n",
+       ""},
       {{"--run", "--", "--help"}, 0, "Usage: drovalin infile outfile", ""},
       {{"--run", "--", "--version"}, 0, "drovalin 1.", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front());
+    SCOPED_TRACE(testing::PrintToString(c.args));
     const Ran ran = RunIn(folder.path(), CheckBinary(), c.args);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_EQ(ran.out.rfind(c.out_begins, 0), 0u) << ran.out;

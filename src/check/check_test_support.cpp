@@ -1,6 +1,8 @@
 #include "check/check_test_support.h"
 
 #include <chrono>
+#include <sstream>
+#include <utility>
 
 namespace check_test {
 
@@ -43,6 +45,34 @@ RanOnTerminal RunOnTerminal(const std::string& folder,
   const test_support::EndedOnTerminal ended =
       test_support::RunOnTerminal(child, kRunLimit);
   return RanOnTerminal{ended.ended, ended.modes_changed};
+}
+
+std::string Expand(std::string text, const Folder& folder) {
+  std::string dos = "C:";
+  for (const char c : folder.path()) {
+    dos += c == '/'               ? '\\'
+           : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32)
+                                  : c;
+  }
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{DOS}", dos},
+        {"{HOST}", folder.path()}}) {
+    for (std::size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size())) {
+      text.replace(at, key.size(), value);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> LinesAfter(const std::string& text,
+                                    const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
 }
 
 std::string DrovalinBinary() { return DROVALIN_BINARY; }

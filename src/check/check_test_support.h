@@ -18,8 +18,9 @@ class Folder : public test_support::ScratchFolder {
  public:
   Folder() : ScratchFolder("drovalin-check") {}
 
-  // Every entry below the folder with its bytes; folders end in '/', other
-  // entries that are not files read as "<special>".
+  // Every entry below the folder with its bytes; folders end in '/', links
+  // read as "<link to TARGET>", other entries that are not files as
+  // "<special>".
   std::map<std::string, std::string> Listing() const { return Files(); }
   // Listing plus each entry's modification time, to the nanosecond.
   std::map<std::string, std::string> ListingWithTimes() const {
@@ -50,6 +51,14 @@ RanOnTerminal RunOnTerminal(const std::string& folder,
 
 std::string DrovalinBinary();
 std::string CheckBinary();
+
+// How the account and the trace name a file in `folder`: {DOS} in `text`
+// becomes the folder's full DOS name, {HOST} its host path.
+std::string Expand(std::string text, const Folder& folder);
+
+// The lines of `text` that begin with `prefix`, less the prefix.
+std::vector<std::string> LinesAfter(const std::string& text,
+                                    const std::string& prefix);
 
 }  // namespace check_test
 

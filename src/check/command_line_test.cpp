@@ -17,7 +17,8 @@ CommandLine Parse(std::vector<std::string> args) {
 }
 
 // Options only before the words; "--" ends them; the words pass whole, also
-// those that look like options once the words have begun.
+// those that look like options once the words have begun. Help outranks
+// the version, which outranks the runs.
 TEST(CommandLineTest, OptionsThenWords) {
   struct Case {
     std::vector<std::string> args;
@@ -29,12 +30,15 @@ TEST(CommandLineTest, OptionsThenWords) {
       {{"in", "out"}, Action::kDryRun, {"in", "out"}},
       {{"--run", "in", "out"}, Action::kRun, {"in", "out"}},
       {{"in", "--run"}, Action::kDryRun, {"in", "--run"}},
+      {{"in", "-h"}, Action::kDryRun, {"in", "-h"}},
       {{"--", "--run", "out"}, Action::kDryRun, {"--run", "out"}},
+      {{"--", "-h"}, Action::kDryRun, {"-h"}},
       {{"--run", "--", "--help"}, Action::kRun, {"--help"}},
       {{"--run", "--version"}, Action::kVersion, {}},
       {{"--version", "--help"}, Action::kHelp, {}},
+      {{"-V", "--run"}, Action::kVersion, {}},
+      {{"-h"}, Action::kHelp, {}},
       {{"-", "x"}, Action::kDryRun, {"-", "x"}},
-      {{"-run", "x"}, Action::kDryRun, {"-run", "x"}},
       {{"--run", ""}, Action::kRun, {""}},
       {{"--"}, Action::kDryRun, {}},
   };
@@ -46,18 +50,24 @@ TEST(CommandLineTest, OptionsThenWords) {
       EXPECT_EQ(line.words, c.words);
     }
   }
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--bogus"},
-        std::vector<std::string>{"--run", "--dry", "in", "out"},
-        std::vector<std::string>{"--RUN", "in"},
-        std::vector<std::string>{"--json", "in", "out"},
-        std::vector<std::string>{"--run", "--all", "in", "out"},
-        std::vector<std::string>{"--show", "--run", "in", "out"},
-        std::vector<std::string>{"--show", "--color=sometimes", "in"}}) {
-    SCOPED_TRACE(testing::PrintToString(bad));
-    const CommandLine line = Parse(bad);
+  // A usage error names the word it did not take.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--bogus"}, "option --bogus "},
+      {{"--run", "--dry", "in"}, "option --dry "},
+      {{"--RUN", "in"}, "option --RUN "},
+      {{"-run", "in"}, "option -run "},
+      {{"-x", "in", "out"}, "option -x "},
+      {{"-hV"}, "option -hV "},
+      {{"--json", "in", "out"}, "--json, --all and --color go with --show"},
+      {{"--run", "--all", "in", "out"}, "go with --show"},
+      {{"--show", "--run", "in", "out"}, "does not go with --run"},
+      {{"--show", "--color=sometimes", "in"}, "not \"sometimes\""},
+  };
+  for (const auto& [args, words] : bad) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const CommandLine line = Parse(args);
     EXPECT_EQ(line.action, Action::kUsageError);
-    EXPECT_FALSE(line.error.empty());
+    EXPECT_NE(line.error.find(words), std::string::npos) << line.error;
   }
 }
 

@@ -20,6 +20,21 @@ std::string CommandText(const std::string& tail) {
   return text;
 }
 
+// The words of the command text after its first two, as the text holds
+// them.
+std::string WordsAfterTwo(const std::string& text) {
+  std::size_t at = 0;
+  for (int word = 0; word < 2 && at != std::string::npos; ++word) {
+    at = text.find_first_not_of(" \t", at);
+    if (at != std::string::npos) at = text.find_first_of(" \t", at);
+  }
+  if (at == std::string::npos) return "";
+  at = text.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return "";
+  const std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(at, end + 1 - at);
+}
+
 }  // namespace
 
 CommandNames ReadCommandNames(platform::Platform& platform,
@@ -42,6 +57,7 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   names.count = static_cast<int>(count);
   names.name[1] = found[1];
   names.name[2] = found[2];
+  if (names.count == 2) names.ignored = WordsAfterTwo(names.text);
 
   // Which words the host kept, and why the next one was left out.
   std::vector<const char*> argv{"drovalin"};

@@ -23,6 +23,7 @@ struct CommandNames {
   int count = 0;         // names found: 0, 1 or 2
   std::string name[3];   // name[1] and name[2]
   int missing_name = 0;  // the name the cut took away, 0 for none
+  std::string ignored;   // the tail's words after the second name
 };
 
 // `words` are the words as given (the program's arguments); the tail comes

@@ -34,6 +34,7 @@ TEST(CommandNamesTest, NamesAndWhatWasLeftOutOfTheTail) {
     std::string lost;  // and cut when not empty
     int missing_name;
     LeftOut why = LeftOut::kDoesNotFit;  // when cut
+    std::string ignored = "";
   };
   const std::vector<Case> cases = {
       {"no words", {}, "", 0, "", "", 0},
@@ -104,6 +105,15 @@ TEST(CommandNamesTest, NamesAndWhatWasLeftOutOfTheTail) {
        "out\r.txt",
        2,
        LeftOut::kCarriageReturn},
+      {"words after the second are ignored",
+       {"in", "out", "third", "\t", "4th"},
+       "IN OUT THIRD \t 4TH",
+       2,
+       "OUT",
+       "",
+       0,
+       LeftOut::kNone,
+       "THIRD \t 4TH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,6 +125,7 @@ TEST(CommandNamesTest, NamesAndWhatWasLeftOutOfTheTail) {
     EXPECT_EQ(n.lost, c.lost);
     EXPECT_EQ(n.missing_name, c.missing_name);
     EXPECT_EQ(n.why, n.cut ? c.why : LeftOut::kNone);
+    EXPECT_EQ(n.ignored, c.ignored);
   }
 }
 

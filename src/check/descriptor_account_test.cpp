@@ -32,74 +32,75 @@ TEST(DescriptorAccountTest, DryRunOfDescriptorsAndLeftOutArguments) {
       {"a descriptor the shell opened for appending",
        {{"log", kOld}},
        {"-c", "\"$0\" in.txt /dev/fd/3 3>> log"},
-       {"name 2: \"/DEV/FD/3\" = C:/DEV/FD/3: descriptor 3: written where "
+       {"name 2: \"/DEV/FD/3\" = C:\\DEV\\FD\\3: descriptor 3: written where "
         "it writes, never cut",
-        "outcome: output file: 2 lines, 10 bytes to C:/DEV/FD/3 (/dev/fd/3)",
+        "outcome: output file: 2 lines, 10 bytes to C:\\DEV\\FD\\3 (/dev/fd/3)",
         "result: no failure would be trapped"},
        0},
       {"standard error",
        {{"errors.log", kOld}},
        {"-c", "\"$0\" in.txt /dev/stderr 2>> errors.log"},
-       {"name 2: \"/DEV/STDERR\" = C:/DEV/STDERR: descriptor 2, standard "
+       {"name 2: \"/DEV/STDERR\" = C:\\DEV\\STDERR: descriptor 2, standard "
         "error: written where it writes, never cut"},
        0},
-      // Read from where it stands, which the dry run leaves as it was: cat
-      // prints the report from its second line on.
+      // Read from where it stands, which the dry run does not move: it
+      // reads nothing of it, and cat prints the report from its second line
+      // on.
       {"standard input past the first line",
        {},
        {"-c",
         "{ dd bs=4 count=1 of=/dev/null 2>/dev/null; \"$0\" /dev/stdin "
         "out.txt; cat; } < in.txt"},
-       {"name 1: \"/DEV/STDIN\" = C:/DEV/STDIN: descriptor 0, standard input: "
-        "read from where it stands",
-        "input: 24 bytes, line ends: CR LF", "outcome: heading lines shown: 0",
-        "outcome: output file: 2 lines, 10 bytes to {DOS}\\OUT.TXT "
-        "({HOST}/out.txt)"},
+       {"name 1: \"/DEV/STDIN\" = C:\\DEV\\STDIN: descriptor 0, standard "
+        "input: "
+        "read from where it stands; the dry run reads nothing from it",
+        "outcome: heading lines shown: depends on the input's data"},
        0,
        "ABCDEF\r\nGHIJKL\r\nMNOPQR\r\n"},
       {"a descriptor that is not open",
        {},
        {"-c", "\"$0\" in.txt /dev/fd/7"},
-       {"name 2: \"/DEV/FD/7\" = C:/DEV/FD/7: refused: 76 Path not found "
+       {"name 2: \"/DEV/FD/7\" = C:\\DEV\\FD\\7: refused: 76 Path not found "
         "(/dev/fd/7): descriptor 7 is not open, and nothing is created "
         "among the descriptors"},
        1},
       {"standard input as the output",
        {{"other.txt", kOld}},
        {"-c", "\"$0\" in.txt /dev/stdin < other.txt"},
-       {"name 2: \"/DEV/STDIN\" = C:/DEV/STDIN: refused: 75 Path/File access "
+       {"name 2: \"/DEV/STDIN\" = C:\\DEV\\STDIN: refused: 75 Path/File access "
         "error (/dev/stdin): descriptor 0, standard input is not open for "
         "writing, or is a read-only file or a folder"},
        1},
       {"the input's own file through a descriptor",
        {},
        {"-c", "\"$0\" in.txt /dev/fd/3 3>> in.txt"},
-       {"name 2: \"/DEV/FD/3\" = C:/DEV/FD/3: refused: 55 File already open "
-        "(/dev/fd/3): it is the input file"},
+       {"name 2: \"/DEV/FD/3\" = C:\\DEV\\FD\\3: refused: 55 File already open "
+        "(/dev/fd/3): it is the input file under another name (a link, or "
+        "another spelling)"},
        1},
       {"an argument holding a blank",
        {},
        {"in.txt", "my out.txt"},
        {"command tail: \"IN.TXT\"",
-        "command tail: the tail ends before \"my out.txt\", which holds a "
+        "warning: the command tail ends before \"my out.txt\", which holds a "
         "blank beside other characters: each name must be one whole "
         "argument; so name 2 is missing"},
        1},
       {"one argument holding both names",
        {},
        {" in.txt out.txt"},
-       {"command tail: the tail ends before \" in.txt out.txt\", which holds "
-        "a blank beside other characters: each name must be one whole "
+       {"warning: the command tail ends before \" in.txt out.txt\", which "
+        "holds a blank beside other characters: each name must be one whole "
         "argument; so name 1 is missing",
         "names: none: drovalin shows its two-line usage text and touches no "
         "file"},
-       0},
+       2},
       {"an argument holding a carriage return",
        {},
        {"in.txt", "out\r.txt", "x"},
-       {"command tail: the tail ends before \"out\\x0D.txt\", which holds a "
-        "carriage return, where a DOS command tail ends; the words after it "
-        "are left out too; so name 2 is missing"},
+       {"warning: the command tail ends before \"out\\x0D.txt\", which holds "
+        "a carriage return, where a DOS command tail ends; the words after "
+        "it are left out too; so name 2 is missing"},
        1},
   };
   for (const Case& c : cases) {
@@ -116,19 +117,8 @@ TEST(DescriptorAccountTest, DryRunOfDescriptorsAndLeftOutArguments) {
     EXPECT_FALSE(ran.timed_out);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_EQ(ran.err, "");
-    std::string dos = "C:";
-    for (const char ch : folder.path()) {
-      dos += ch == '/'                ? '\\'
-             : ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32)
-                                      : ch;
-    }
-    for (std::string line : c.lines) {
-      for (const auto& [key, value] :
-           {std::pair<std::string, std::string>{"{DOS}", dos},
-            {"{HOST}", folder.path()}}) {
-        if (const auto at = line.find(key); at != std::string::npos)
-          line.replace(at, key.size(), value);
-      }
+    for (const std::string& expected : c.lines) {
+      const std::string line = Expand(expected, folder);
       EXPECT_NE(ran.out.find("\n" + line + "\n"), std::string::npos)
           << "no line: " << line << "\nin:\n"
           << ran.out;

@@ -150,5 +150,33 @@ TEST(InputFactsTest, WhatIsNotAShortLineOrNotReadable) {
             platform::Condition::kFileNotFound);
 }
 
+// A run hands the bytes over in pieces of any size: the facts are those of
+// one pass, wherever a piece ends, also between a CR and its LF.
+TEST(InputFactsTest, PiecesGiveTheFactsOfOnePass) {
+  for (const std::string& bytes :
+       {std::string(" H\r\nAB\r\nCD\n\rE\r\r\nF\x1AG\r\n"),
+        std::string("A\rB\nC\0D\r\n\r\n", 12)}) {
+    const InputFacts whole = FactsOf(bytes);
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " +
+                   std::to_string(cut));
+      InputScanner scanner;
+      scanner.Add(bytes.data(), cut);
+      // Asking in between changes nothing.
+      scanner.Facts();
+      scanner.Add(bytes.data() + cut, bytes.size() - cut);
+      const InputFacts f = scanner.Facts();
+      EXPECT_EQ(f.size_bytes, whole.size_bytes);
+      EXPECT_EQ(f.lines, whole.lines);
+      EXPECT_EQ(f.heading_lines, whole.heading_lines);
+      EXPECT_EQ(f.cr_lf, whole.cr_lf);
+      EXPECT_EQ(f.cr_alone, whole.cr_alone);
+      EXPECT_EQ(f.lf_alone, whole.lf_alone);
+      EXPECT_EQ(f.end_mark_offset, whole.end_mark_offset);
+      EXPECT_EQ(f.short_line, whole.short_line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace check

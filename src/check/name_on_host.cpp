@@ -1,33 +1,33 @@
 #include "check/name_on_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/runtime_error.h"
 #include "textio/names/device_table.h"
-#include "textio/names/full_name.h"
 
 namespace check {
 
-NameOnHost LookUpName(platform::Platform& platform, const HostView& view,
-                      const std::string& given) {
+NameOnHost LookUpName(platform::Platform& platform, const std::string& given) {
   NameOnHost name;
   name.given = given;
   if (given.empty()) return name;
   name.device_code = textio::DeviceCodeOf(given);
   if (name.device_code != textio::kFileName) {
     if (name.device_code != textio::kPipe) {
-      name.device_condition =
-          view.LookDevice(textio::FindDevice(given)->unit, &name.device_node);
+      name.entry = platform.LookUpDevice(textio::FindDevice(given)->unit);
+      name.has_entry = true;
     }
     return name;
   }
   try {
-    name.full_name = textio::FullName(platform, given);
+    name.full_name = textio::FullName(platform, given, &name.report);
   } catch (const core::RuntimeError& e) {
     name.refused = e.number;
     return name;
   }
-  name.entry = view.Look(name.full_name);
+  name.entry = platform.LookUp(name.full_name);
+  name.has_entry = true;
   return name;
 }
 
@@ -35,11 +35,51 @@ std::string Subject(const NameOnHost& name, int file_number) {
   if (name.given.empty()) {
     return "file " + std::to_string(file_number) + " (no name)";
   }
-  const std::string shown =
-      Printable(name.full_name.empty() ? name.given : name.full_name);
-  const std::string& host =
-      name.device_code != 0 ? name.device_node : name.entry.host_path;
+  const std::string shown = Printable(
+      name.full_name.empty() ? name.given : DosSpelling(name.full_name));
+  const std::string& host = name.entry.host_name;
   return host.empty() ? shown : shown + " (" + Printable(host) + ")";
+}
+
+const char* KindWords(platform::EntryKind kind) {
+  switch (kind) {
+    case platform::EntryKind::kMissing:
+      return "not there";
+    case platform::EntryKind::kFile:
+      return "a disk file";
+    case platform::EntryKind::kFolder:
+      return "a folder";
+    case platform::EntryKind::kPipe:
+      return "a FIFO or socket";
+    case platform::EntryKind::kDevice:
+      return "a device";
+    case platform::EntryKind::kTerminal:
+      return "the terminal";
+    case platform::EntryKind::kNullDevice:
+      return "the null device";
+    case platform::EntryKind::kDescriptor:
+      return "a descriptor this process holds";
+  }
+  return "";
+}
+
+bool DataForeseeable(const NameOnHost& name) {
+  if (name.device_code != textio::kFileName) return false;
+  switch (name.entry.kind) {
+    case platform::EntryKind::kPipe:
+    case platform::EntryKind::kDevice:
+    case platform::EntryKind::kTerminal:
+    case platform::EntryKind::kDescriptor:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string DosSpelling(std::string_view full_name) {
+  std::string text(full_name);
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
 }
 
 std::string Printable(std::string_view text) {

@@ -1,34 +1,46 @@
-// What one name of the command is: a device name and its host node, or a
-// file name with its fully qualified name and what is there on the host.
+// What one name of the command is: a device name and its host unit, or a
+// file name with its fully qualified name, how the name rules made it, and
+// what the host says is there.
 #ifndef DROVALIN_CHECK_NAME_ON_HOST_H_
 #define DROVALIN_CHECK_NAME_ON_HOST_H_
 
 #include <string>
 #include <string_view>
 
-#include "check/host_view.h"
 #include "platform/platform.h"
+#include "textio/names/full_name.h"
 
 namespace check {
 
 struct NameOnHost {
-  std::string given;        // as split; empty for no name
-  int device_code = 0;      // of a device name, 0 for a file name
-  std::string full_name;    // of a file name; empty when it has none
-  int refused = 0;          // the failure building the full name raised
-  HostEntry entry;          // of a file name with a full name
-  std::string device_node;  // of a device name
-  platform::Condition device_condition = platform::Condition::kOk;
+  std::string given;          // as split; empty for no name
+  int device_code = 0;        // of a device name, 0 for a file name
+  std::string full_name;      // of a file name; empty when it has none
+  int refused = 0;            // the failure building the full name raised
+  textio::NameReport report;  // why it was refused, or what was fitted
+  // What the host says of the file name, or of the device name's unit.
+  platform::HostEntry entry;
+  bool has_entry = false;
 };
 
-// Builds the full name with `platform`, which must have started.
-NameOnHost LookUpName(platform::Platform& platform, const HostView& view,
-                      const std::string& given);
+// Builds the full name with `platform`, which must have started, and asks
+// the host what is there.
+NameOnHost LookUpName(platform::Platform& platform, const std::string& given);
 
-// How a trace line names it: "C:\DATA\OUT.TXT (/data/out.txt)",
+// How the account and the trace name it: "C:\DATA\OUT.TXT (/data/out.txt)",
 // "LPT1: (/dev/lp0)", the name as given when it has no full name, or
 // "file N (no name)".
 std::string Subject(const NameOnHost& name, int file_number);
+
+// What an entry is, in words: "a FIFO or socket", "the terminal".
+const char* KindWords(platform::EntryKind kind);
+
+// Whether what the name delivers as an input can be known without reading
+// it, which a dry run never does but for a disk file.
+bool DataForeseeable(const NameOnHost& name);
+
+// A full name in the one spelling people read: '\' between its parts.
+std::string DosSpelling(std::string_view full_name);
 
 // Bytes below 20h and 7Fh as \xNN, so that a line stays one line.
 std::string Printable(std::string_view text);

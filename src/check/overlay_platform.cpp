@@ -1,18 +1,22 @@
 #include "check/overlay_platform.h"
 
+#include <algorithm>
+
 namespace check {
 
 using platform::Access;
 using platform::Condition;
+using platform::EntryKind;
 using platform::Handle;
 
-void WrittenBytes::Add(const char* data, std::size_t size) {
-  bytes += size;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (after_cr && data[i] == '\n') ++lines;
-    after_cr = data[i] == '\r';
-  }
+namespace {
+
+bool IsCharacterDevice(EntryKind kind) {
+  return kind == EntryKind::kDevice || kind == EntryKind::kTerminal ||
+         kind == EntryKind::kNullDevice;
 }
+
+}  // namespace
 
 const OverlayFile* OverlayPlatform::Written(const std::string& name) const {
   const auto it = files_.find(name);
@@ -30,73 +34,67 @@ OverlayPlatform::Stand* OverlayPlatform::Find(Handle handle) {
   return it == stands_.end() ? nullptr : &it->second;
 }
 
+// Cut when it is opened, an existing file gives its own room back.
+void OverlayPlatform::AddDiskFile(const std::string& full_name,
+                                  const platform::HostEntry& entry,
+                                  bool created) {
+  OverlayFile file;
+  file.created = created;
+  std::uint64_t free = entry.free_bytes;
+  if (free != platform::kNoLimit && !created) {
+    free += std::min(entry.size_bytes, platform::kNoLimit - 1 - free);
+  }
+  if (entry.size_limit_bytes <= free &&
+      entry.size_limit_bytes != platform::kNoLimit) {
+    file.room_bytes = entry.size_limit_bytes;
+    file.room = Room::kSizeLimit;
+  } else if (free != platform::kNoLimit) {
+    file.room_bytes = free;
+    file.room = Room::kFreeSpace;
+  }
+  files_[full_name] = file;
+}
+
 Condition OverlayPlatform::Open(const std::string& full_name, Access access,
                                 Handle* handle) {
   // The file this run has already created, opened again.
   if (access == Access::kWrite) {
     const auto made = files_.find(full_name);
     if (made != files_.end() && made->second.created) {
-      *handle = NewStand({full_name, false, false, ""});
+      *handle = NewStand({full_name, EntryKind::kFile, false, {}});
       return Condition::kOk;
     }
   }
-  const HostEntry entry = view_.Look(full_name);
-  // A descriptor the program holds is never opened again, nor read where
-  // it stands: its file is read from there on through a stand.
-  if (entry.descriptor >= 0 && entry.kind != EntryKind::kMissing) {
-    if (const Condition c = view_.DescriptorRefusal(entry, access);
-        c != Condition::kOk) {
-      return c;
-    }
-    if (entry.kind == EntryKind::kFile && access == Access::kRead) {
-      const HostEntry& kept = descriptors_[full_name] = entry;
-      Stand stand{full_name, false, false, entry.host_path};
-      stand.descriptor = &kept;
-      *handle = NewStand(stand);
-      return Condition::kOk;
-    }
+  const platform::HostEntry entry = inner().LookUp(full_name);
+  const Condition answer = access == Access::kRead ? entry.read : entry.write;
+  if (answer != Condition::kOk) return answer;
+  if (entry.kind == EntryKind::kFile && access == Access::kRead) {
+    return inner().Open(full_name, access, handle);
   }
-  switch (entry.kind) {
-    case EntryKind::kMissing:
-      return entry.condition;
-    case EntryKind::kFolder:
-      return Condition::kAccessDenied;
-    case EntryKind::kFile:
-      if (access == Access::kRead) {
-        return inner().Open(full_name, access, handle);
-      }
-      if (const Condition c = view_.WriteRefusal(entry); c != Condition::kOk) {
-        return c;
-      }
+  // Never opened: a device could wait, answer or change, a FIFO could wait
+  // for its other end or lose the bytes another reader expects, and a
+  // descriptor the program holds is read where it stands, which a dry run
+  // must not move, and written where it writes, never cut.
+  if (access == Access::kWrite) {
+    if (entry.kind == EntryKind::kFile) {
+      AddDiskFile(full_name, entry, false);
+    } else {
       files_[full_name] = OverlayFile{};
-      *handle = NewStand({full_name, false, false, entry.host_path});
-      return Condition::kOk;
-    case EntryKind::kCharacterDevice:
-    case EntryKind::kOther:
-      // Never opened: a device could wait, answer or change, a FIFO could
-      // wait for its other end or lose the bytes another reader expects.
-      if (access == Access::kWrite) {
-        files_[full_name] = OverlayFile{false, true, {}};
-      }
-      *handle = NewStand({full_name, entry.kind == EntryKind::kCharacterDevice,
-                          entry.terminal, entry.host_path});
-      return Condition::kOk;
+      files_[full_name].device = true;
+    }
   }
-  return Condition::kUnknownReason;
+  const EntryKind kind =
+      entry.kind == EntryKind::kDescriptor ? entry.held : entry.kind;
+  *handle = NewStand({full_name, kind, true, entry.identity});
+  return Condition::kOk;
 }
 
 Condition OverlayPlatform::Create(const std::string& full_name,
                                   Handle* handle) {
-  const HostEntry entry = view_.Look(full_name);
-  if (entry.host_path.empty()) {
-    return entry.condition == Condition::kOk ? Condition::kPathNotFound
-                                             : entry.condition;
-  }
-  if (const Condition c = view_.CreateRefusal(entry); c != Condition::kOk) {
-    return c;
-  }
-  files_[full_name] = OverlayFile{entry.kind == EntryKind::kMissing, false, {}};
-  *handle = NewStand({full_name, false, false, ""});
+  const platform::HostEntry entry = inner().LookUp(full_name);
+  if (entry.create != Condition::kOk) return entry.create;
+  AddDiskFile(full_name, entry, entry.kind == EntryKind::kMissing);
+  *handle = NewStand({full_name, EntryKind::kFile, false, {}});
   return Condition::kOk;
 }
 
@@ -107,14 +105,9 @@ Condition OverlayPlatform::Close(Handle handle) {
 
 Condition OverlayPlatform::Read(Handle handle, char* data,
                                 std::size_t size_bytes, std::size_t* got) {
-  if (Stand* stand = Find(handle)) {
+  if (Find(handle) != nullptr) {
     *got = 0;  // what a device would deliver cannot be foreseen
-    if (stand->descriptor == nullptr) return Condition::kOk;
-    const Condition c = view_.ReadDescriptorAt(
-        *stand->descriptor, stand->descriptor->position + stand->read, data,
-        size_bytes, got);
-    stand->read += *got;
-    return c;
+    return Condition::kOk;
   }
   return inner().Read(handle, data, size_bytes, got);
 }
@@ -126,21 +119,31 @@ Condition OverlayPlatform::Write(Handle handle, const char* data,
     console_.Add(data, size_bytes);
     return Condition::kOk;
   }
-  if (Stand* stand = Find(handle)) {
-    OverlayFile& file = files_[stand->name];
-    // A write of zero bytes cuts the file; nothing is written before it.
-    if (size_bytes == 0 && !file.device) file.written = WrittenBytes{};
-    file.written.Add(data, size_bytes);
+  Stand* stand = Find(handle);
+  if (stand == nullptr) return inner().Write(handle, data, size_bytes, written);
+  OverlayFile& file = files_[stand->name];
+  // A write of zero bytes cuts the file; nothing is written before it.
+  if (size_bytes == 0 && !file.device) {
+    file.written = WrittenBytes{};
     return Condition::kOk;
   }
-  return inner().Write(handle, data, size_bytes, written);
+  // As a full disk answers: the bytes that fit, and no failure.
+  const std::uint64_t left =
+      file.room_bytes - std::min(file.room_bytes, file.written.bytes);
+  if (size_bytes > left) {
+    *written = static_cast<std::size_t>(left);
+    file.full = true;
+  }
+  file.written.Add(data, *written);
+  return Condition::kOk;
 }
 
 platform::DeviceInfo OverlayPlatform::GetDeviceInfo(Handle handle) {
   // The console is the counted stream, and standard input no console.
   if (handle == platform::kStdIn || handle == platform::kStdOut) return {};
   if (const Stand* stand = Find(handle)) {
-    return {stand->character_device, stand->terminal, stand->terminal};
+    const bool terminal = stand->kind == EntryKind::kTerminal;
+    return {IsCharacterDevice(stand->kind), terminal, terminal, false};
   }
   return inner().GetDeviceInfo(handle);
 }
@@ -154,17 +157,21 @@ Condition OverlayPlatform::IdentifyHandle(Handle handle,
                                           platform::FileIdentity* identity) {
   const Stand* stand = Find(handle);
   if (stand == nullptr) return inner().IdentifyHandle(handle, identity);
-  return view_.Identify(stand->host_path, identity);
+  if (!stand->identified) return Condition::kUnknownReason;
+  *identity = stand->identity;
+  return Condition::kOk;
 }
 
 Condition OverlayPlatform::OpenDevice(platform::DeviceUnit unit, Access access,
                                       Handle* handle) {
-  std::string node;
-  if (const Condition c = view_.LookDevice(unit, &node); c != Condition::kOk) {
-    return c;
+  const platform::HostEntry entry = inner().LookUpDevice(unit);
+  const Condition answer = access == Access::kRead ? entry.read : entry.write;
+  if (answer != Condition::kOk) return answer;
+  if (access == Access::kWrite) {
+    files_[entry.host_name] = OverlayFile{};
+    files_[entry.host_name].device = true;
   }
-  if (access == Access::kWrite) files_[node] = OverlayFile{false, true, {}};
-  *handle = NewStand({node, true, unit == platform::DeviceUnit::kTerminal, ""});
+  *handle = NewStand({entry.host_name, entry.kind, true, entry.identity});
   return Condition::kOk;
 }
 

@@ -1,8 +1,10 @@
 // The dry run's host: a decorator over the real platform that lets the
-// program read disk files and nothing else. A file the program would create,
-// cut or write lives in memory (only its byte and line counts are kept); a
-// device, a FIFO or a socket is never opened, its presence is only looked
-// up; the console is counted, not shown; the terminal is never touched.
+// program read disk files and nothing else. What each call would meet comes
+// from the host's own look-up (Platform::LookUp), so the dry run refuses
+// exactly what the run would. A file the program would create, cut or
+// write lives in memory (only its byte and line counts are kept), within the
+// room the host says it has; a device, a FIFO or a socket is never opened;
+// the console is counted, not shown; the terminal is never touched.
 #ifndef DROVALIN_CHECK_OVERLAY_PLATFORM_H_
 #define DROVALIN_CHECK_OVERLAY_PLATFORM_H_
 
@@ -10,35 +12,33 @@
 #include <map>
 #include <string>
 
-#include "check/host_view.h"
+#include "check/written_bytes.h"
 #include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 
 namespace check {
 
-// Bytes as the program would write them, counted: a line is a CR LF pair.
-struct WrittenBytes {
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = 0;
-  bool after_cr = false;
-
-  void Add(const char* data, std::size_t size);
-};
+// What stops a disk file from taking more bytes.
+enum class Room { kEnough, kSizeLimit, kFreeSpace };
 
 // What the run would have done to one name it opened for writing.
 struct OverlayFile {
   bool created = false;  // it is not there: the run would create it
-  bool device = false;   // a device or a FIFO: bytes would go there
-  WrittenBytes written;  // since the last cut
+  bool device = false;   // not a disk file: bytes would go to it as they come
+  std::uint64_t room_bytes = platform::kNoLimit;
+  Room room = Room::kEnough;  // what room_bytes is
+  bool full = false;          // a write found no more room
+  WrittenBytes written;       // since the last cut
 };
 
 class OverlayPlatform : public platform::ForwardingPlatform {
  public:
-  OverlayPlatform(platform::Platform& host, const HostView& view)
-      : ForwardingPlatform(host), view_(view) {}
+  explicit OverlayPlatform(platform::Platform& host)
+      : ForwardingPlatform(host) {}
 
-  // What the run would have written, by fully qualified name or device
-  // name; nullptr for a name it never opened for writing.
+  // What the run would have written, by fully qualified name or, for a
+  // device name, its unit's host name; nullptr for a name it never opened
+  // for writing.
   const OverlayFile* Written(const std::string& name) const;
   const WrittenBytes& console() const { return console_; }
 
@@ -76,25 +76,22 @@ class OverlayPlatform : public platform::ForwardingPlatform {
   platform::Display* GetDisplay() override { return nullptr; }
 
  private:
-  // A handle of the overlay: a name opened for writing, or a device that
+  // A handle of the overlay: a name opened for writing, or an entry that
   // stands in for itself without being opened.
   struct Stand {
     std::string name;  // key of files_
-    bool character_device = false;
-    bool terminal = false;
-    std::string host_path;  // of an existing entry, for its identity
-    // A descriptor's file read where the descriptor stands, which never
-    // moves: the entry, and how far the run has read.
-    const HostEntry* descriptor = nullptr;
-    std::uint64_t read = 0;
+    platform::EntryKind kind = platform::EntryKind::kFile;
+    bool identified = false;  // an entry that is there
+    platform::FileIdentity identity;
   };
   platform::Handle NewStand(Stand stand);
   Stand* Find(platform::Handle handle);
+  // A disk file to be written, within the room the host gives it.
+  void AddDiskFile(const std::string& full_name,
+                   const platform::HostEntry& entry, bool created);
 
-  const HostView& view_;
   std::map<platform::Handle, Stand> stands_;
   std::map<std::string, OverlayFile> files_;
-  std::map<std::string, HostEntry> descriptors_;  // by full name
   WrittenBytes console_;
   platform::Handle next_ = kFirstStand;
 

@@ -8,7 +8,7 @@
 
 #include "check/command_line.h"
 #include "check/command_names.h"
-#include "check/host_view.h"
+#include "check/dry_run.h"
 #include "check/name_on_host.h"
 #include "check/overlay_platform.h"
 #include "check/show_fates.h"
@@ -16,44 +16,11 @@
 #include "check/show_platform.h"
 #include "check/trace.h"
 #include "driver/program.h"
-#include "platform/posix/help_option.h"
-#include "platform/posix/posix_platform.h"
+#include "platform/host_platform.h"
 
 namespace check {
 
 namespace {
-
-// The names of files 1 and 2, looked up when first asked for: after the
-// program's start, which reads the working directory.
-class Names {
- public:
-  Names(platform::Platform& platform, const HostView& view,
-        const CommandNames& command)
-      : platform_(platform), view_(view), command_(command) {}
-
-  const NameOnHost& Of(int file_number) {
-    auto it = names_.find(file_number);
-    if (it == names_.end()) {
-      it = names_
-               .emplace(file_number, LookUpName(platform_, view_,
-                                                command_.name[file_number]))
-               .first;
-    }
-    return it->second;
-  }
-
- private:
-  platform::Platform& platform_;
-  const HostView& view_;
-  const CommandNames& command_;
-  std::map<int, NameOnHost> names_;
-};
-
-bool DiskFile(const NameOnHost& name) {
-  return name.device_code == 0 &&
-         name.entry.kind != EntryKind::kCharacterDevice &&
-         name.entry.kind != EntryKind::kOther;
-}
 
 std::string Given(const CommandNames& command) {
   std::string words = "drovalin";
@@ -61,19 +28,25 @@ std::string Given(const CommandNames& command) {
   return words;
 }
 
-std::string Result(std::size_t failures) {
-  if (failures == 0) return "result: no failure would be trapped";
-  return "result: " + std::to_string(failures) +
-         (failures == 1 ? " failure" : " failures") + " would be trapped";
+std::string Result(std::size_t failures, std::size_t warnings) {
+  std::string text = "result: ";
+  if (failures == 0) {
+    text += "no failure would be trapped";
+  } else {
+    text += std::to_string(failures) +
+            (failures == 1 ? " failure" : " failures") + " would be trapped";
+  }
+  if (warnings > 0) {
+    text += ", " + std::to_string(warnings) +
+            (warnings == 1 ? " warning" : " warnings");
+  }
+  return text;
 }
 
 }  // namespace
 
 int Show(const std::vector<std::string>& words, const ShowOptions& options) {
-  std::vector<const char*> argv{"drovalin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(argv.size() - 1);
+  const std::vector<const char*> argv = DrovalinArgv(words);
   ListingStyle style = ChooseStyle(options.color, STDOUT_FILENO);
   style.all = options.all;
   std::unique_ptr<LineSink> sink;
@@ -86,37 +59,27 @@ int Show(const std::vector<std::string>& words, const ShowOptions& options) {
     sink = std::move(listing);
   }
 
-  if (platform::posix::AnswerToOption(argc, argv.data()) != nullptr) {
+  if (platform::AnswerToOption(Argc(argv), argv.data()) != nullptr) {
     sink->Note("drovalin-check: show of: drovalin " + words[0] +
                " (nothing is changed)");
     sink->Note(std::string("input: none: drovalin prints its ") +
                (words[0] == "--help" ? "help text" : "version") +
                " and ends; it opens no file");
-    if (text != nullptr) sink->Note(Result(0));
-    return kNoFailure;
+    if (text != nullptr) sink->Note(Result(0, 0));
+    return kClean;
   }
 
-  platform::posix::PosixPlatform host(argc, argv.data());
-  const HostView view;
-  OverlayPlatform overlay(host, view);
-  const CommandNames command = ReadCommandNames(overlay, words);
-  Names names(overlay, view, command);
-  Trace trace([&names](int n) { return Subject(names.Of(n), n); }, nullptr);
+  DryRun run(words);
+  const CommandNames& command = run.command();
   if (text != nullptr) {
     sink->Note("drovalin-check: show of: " + Given(command) +
                " (a dry run: nothing is changed)");
-    if (command.cut) {
-      sink->Note("command tail: cut at 126 bytes: the tail ends before \"" +
-                 Printable(command.lost) + "\", which did not fit");
-    }
   }
-  FateKeeper keeper(overlay, trace, *sink);
+  FateKeeper keeper(run.overlay(), run.trace(), *sink);
   {
-    ShowPlatform watched(overlay, keeper);
+    ShowPlatform watched(run.overlay(), keeper);
     keeper.Watch(&watched);
-    driver::Program program(watched);
-    program.SetObserver(&keeper);
-    program.Run();
+    run.Run(watched, keeper);
     keeper.Finish();
     keeper.Watch(nullptr);
   }
@@ -129,19 +92,22 @@ int Show(const std::vector<std::string>& words, const ShowOptions& options) {
     sink->Note(
         "input: none: drovalin shows its two-line usage text and touches no "
         "file");
-  } else if (!DiskFile(names.Of(1))) {
+  } else if (!DataForeseeable(run.facts().name[1])) {
     sink->Note(
         "input: not a disk file: what it would deliver cannot be foreseen; "
         "the dry run reads nothing from it, so there is no line to list");
   } else if (!keeper.input_opened()) {
     sink->Note("input: not opened: there is no line to list");
   }
+  for (const std::string& warning : run.warnings()) {
+    sink->Note("warning: " + warning);
+  }
   if (text != nullptr) {
     text->End();
-    sink->Note(Result(trace.failures().size()));
+    sink->Note(Result(run.trace().failures().size(), run.warnings().size()));
   }
   std::fflush(stdout);
-  return trace.failures().empty() ? kNoFailure : kFailuresTrapped;
+  return run.ExitStatus();
 }
 
 }  // namespace check

@@ -65,26 +65,26 @@ TEST(ShowTest, FateOfEachLine) {
     Files files;
     std::vector<std::string> words;
     std::vector<std::string> lines;
-    int status;
+    int status;  // the dry run's: 2 when its account warns
   };
   const std::vector<Case> cases = {
       {"heading only",
        {{"in.txt", " A\r\n B\r\n"}},
        {"in.txt", "out.txt"},
        {Json(1, 0, 4, "head"), Json(2, 4, 4, "head")},
-       0},
+       2},
       {"LF-only line ends: one line, read and never written",
        {{"in.txt", "HEAD\nABCDEF\nGHIJKL\n"}},
        {"in.txt", "out.txt"},
        {Json(1, 0, 19, "last")},
-       0},
+       2},
       {"a 1Ah in the middle ends the data; the rest is never read",
        {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJ\r\nKL\r\n"}},
        {"in.txt", "out.txt"},
        {Json(1, 0, 4, "head"), Json(2, 4, 8, "body", 0, true),
         Json(3, 12, 2, "last"), Json(4, 14, 5, "unread"),
         Json(5, 19, 4, "unread")},
-       0},
+       2},
       {"a short body line is written whole, and nothing after it",
        {{"in.txt", " H\r\nABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n"}},
        {"in.txt", "out.txt"},
@@ -127,7 +127,7 @@ TEST(ShowTest, FateOfEachLine) {
         Json(2, 4, 8, "last"), Json(3, 12, 8, "unread"),
         Json(4, 20, 8, "unread")},
        1},
-      {"an empty input", {{"in.txt", ""}}, {"in.txt", "out.txt"}, {}, 0},
+      {"an empty input", {{"in.txt", ""}}, {"in.txt", "out.txt"}, {}, 2},
       {"a missing input", {}, {"in.txt", "out.txt"}, {}, 1},
   };
   for (const Case& c : cases) {
@@ -236,7 +236,10 @@ TEST(ShowTest, NothingIsReadFromAFifo) {
       RunIn(folder.path(), CheckBinary(), {"--show", "--json", "p", "o"});
   EXPECT_FALSE(json.timed_out);
   EXPECT_EQ(json.out, "");
-  EXPECT_EQ(json.err, note);
+  EXPECT_TRUE(json.err.starts_with(note)) << json.err;
+  EXPECT_NE(json.err.find("\nwarning: the input "), std::string::npos)
+      << json.err;
+  EXPECT_EQ(json.status, 2);
 }
 
 // Our own colour sequences, and nothing else that begins with ESC.

@@ -1,6 +1,12 @@
 // The trace of a run: every failure the trap takes, in order, with the
-// statement that failed, and the file it concerns where there is one:
+// statement that failed, the file it concerns where there is one, and
+// whether it is a cause or follows from an earlier failure:
 //   C:\DATA\OUT.TXT (/data/out.txt): 61 Disk full at main sequence 0001:000C
+//   (the cause)
+// One failure sets the error flag, which makes both passes leave after
+// their next read, and a file that is not open fails every statement that
+// uses it: what follows from a failure is marked as following from it, so
+// that one refused name reads as one problem.
 #ifndef DROVALIN_CHECK_TRACE_H_
 #define DROVALIN_CHECK_TRACE_H_
 
@@ -18,8 +24,12 @@ struct TracedFailure {
   std::string message;
   int procedure = 0;  // the address's two halves
   int statement = 0;
+  std::string address;  // "0001:0007"
   int file_number = 0;  // the file the statement works on; 0 for none
-  std::string line;     // as the trace shows it
+  // The failure this one follows from, by its place in the trace; -1 for a
+  // cause of its own.
+  int follows = -1;
+  std::string line;  // as the trace shows it
 };
 
 // The file number a statement of the program works on, 0 for none: the
@@ -47,9 +57,15 @@ class Trace : public core::FailureObserver {
   const TracedFailure* At(int procedure, int statement) const;
 
  private:
+  // Which earlier failure this one follows from; -1 for none.
+  int FollowsFrom(const TracedFailure& failure) const;
+  // Keeps which failure left a file not open.
+  void NoteClosed(const TracedFailure& failure, int place);
+
   Namer namer_;
   std::FILE* echo_;
   std::vector<TracedFailure> failures_;
+  int not_open_since_[3] = {-1, -1, -1};  // by file number
 };
 
 }  // namespace check

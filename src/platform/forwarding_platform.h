@@ -61,6 +61,12 @@ class ForwardingPlatform : public Platform {
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override {
     return inner_.IdentifyHandle(handle, identity);
   }
+  HostEntry LookUp(const std::string& full_name) override {
+    return inner_.LookUp(full_name);
+  }
+  HostEntry LookUpDevice(DeviceUnit unit) override {
+    return inner_.LookUpDevice(unit);
+  }
   Condition OpenDevice(DeviceUnit unit, Access access,
                        Handle* handle) override {
     return inner_.OpenDevice(unit, access, handle);

@@ -14,6 +14,13 @@ namespace platform {
 // which a host that hands over arguments makes the command tail.
 std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv);
 
+// `drovalin --help` and `drovalin --version`: the one word, when the working
+// directory has no entry of that name, is answered with a text instead of a
+// run; every other command line is file names, as it was on DOS. The text
+// drovalin prints for its words (argv[0] is the program), or nullptr when
+// the words are file names. Asked before the platform is made.
+const char* AnswerToOption(int argc, const char* const* argv);
+
 }  // namespace platform
 
 #endif  // DROVALIN_PLATFORM_HOST_PLATFORM_H_

@@ -75,6 +75,48 @@ enum class DeviceUnit {
   kPrinter3,
 };
 
+// What a name stands for on the host.
+enum class EntryKind {
+  kMissing,  // nothing there
+  kFile,     // a disk file
+  kFolder,
+  kPipe,        // a FIFO or a socket: bytes another program gives or takes
+  kDevice,      // a character device
+  kTerminal,    // a terminal: the console device
+  kNullDevice,  // takes every byte and gives none
+  kDescriptor,  // a descriptor the process already holds
+};
+
+constexpr std::uint64_t kNoLimit = UINT64_MAX;
+
+// The answer to a look-up: what is there, and what each call that could
+// reach it would answer now.
+struct HostEntry {
+  EntryKind kind = EntryKind::kMissing;
+  Condition read = Condition::kFileNotFound;    // Open for reading
+  Condition write = Condition::kFileNotFound;   // Open for writing
+  Condition create = Condition::kPathNotFound;  // Create
+  // How the host names it, for people ("/data/out.txt", "/dev/ttyS0"): for
+  // a name that is not there, where a new file would go; empty when the
+  // name reaches no host folder.
+  std::string host_name;
+  // For a name whose folders are not all there: the fully qualified name of
+  // the first one that is not ("C:\DATA\NODIR").
+  std::string missing_folder;
+  bool read_only = false;  // a file the host keeps from being written
+  FileIdentity identity;   // of an entry that is there
+  // Of a descriptor name (/dev/stdout, /dev/fd/N): the descriptor, also
+  // when it is not open (the name is then kMissing); -1 for another name.
+  int descriptor = -1;
+  EntryKind held = EntryKind::kMissing;  // of kDescriptor: what it holds
+  std::uint64_t size_bytes = 0;          // of a file
+  // Room for what is written: the bytes free on the file system that holds
+  // the name, or would hold it, and the largest file the process may
+  // write; kNoLimit for none, or when the host cannot tell.
+  std::uint64_t free_bytes = kNoLimit;
+  std::uint64_t size_limit_bytes = kNoLimit;
+};
+
 // How a serial port is set up: bits per second, parity ('N', 'E', 'O', 'S'
 // or 'M'), data bits and stop bits.
 struct SerialSettings {
@@ -159,6 +201,16 @@ class Platform {
   // The host file of an open handle, the one Identify gives for its name;
   // kUnknownReason for a handle not open.
   virtual Condition IdentifyHandle(Handle handle, FileIdentity* identity) = 0;
+
+  // What Open, Create and Identify would meet under a fully qualified name,
+  // and OpenDevice for a unit, asked without opening, creating, reading or
+  // changing anything and without waiting. The answers come from the rules
+  // those calls apply, so a caller may take them for what the calls would
+  // answer now; only what the host decides at the opening itself (a device
+  // that does not answer, another program changing the folder meanwhile)
+  // can turn out otherwise.
+  virtual HostEntry LookUp(const std::string& full_name) = 0;
+  virtual HostEntry LookUpDevice(DeviceUnit unit) = 0;
 
   // Opens the host counterpart of a device name, a character device; one
   // that is not there (no node, no controlling terminal) is kUnknownUnit.

@@ -523,6 +523,58 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
   EXPECT_EQ(m.Entries("sub"), Spelled(m, {}));
 }
 
+// --- Looking up.
+
+// LookUp answers what Open and Create then do, and says what is there,
+// without changing anything: a file, a read-only file, a folder, a name
+// not there in a folder that is, a name in a folder that is not, NUL.
+TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
+  Machine& m = this->machine_;
+  Platform& host = m.platform();
+  m.AddFile("in.txt", "abc");
+  m.AddFile("ro.txt", "keep");
+  m.MakeReadOnly("ro.txt");
+  m.AddFolder("sub");
+  struct Case {
+    std::string name;
+    EntryKind kind;
+  };
+  const std::vector<Case> cases = {
+      {m.Full("IN.TXT"), EntryKind::kFile},
+      {m.Full("RO.TXT"), EntryKind::kFile},
+      {m.Full("SUB"), EntryKind::kFolder},
+      {m.Full("NEW.TXT"), EntryKind::kMissing},
+      {m.Full("NODIR\\NEW.TXT"), EntryKind::kMissing},
+      {m.Full("NUL"), EntryKind::kNullDevice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = m.Entries("");
+    const HostEntry entry = host.LookUp(c.name);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
+    Handle handle = -1;
+    const Condition read = host.Open(c.name, Access::kRead, &handle);
+    if (read == Condition::kOk) host.Close(handle);
+    EXPECT_EQ(entry.read, read);
+    const Condition write = host.Open(c.name, Access::kWrite, &handle);
+    if (write == Condition::kOk) host.Close(handle);
+    EXPECT_EQ(entry.write, write);
+    const Condition create = host.Create(c.name, &handle);
+    if (create == Condition::kOk) host.Close(handle);
+    EXPECT_EQ(entry.create, create);
+    if (c.kind == EntryKind::kFile) {
+      FileIdentity identity;
+      ASSERT_EQ(host.Identify(c.name, &identity), Condition::kOk);
+      EXPECT_TRUE(SameFile(entry.identity, identity));
+    }
+  }
+  EXPECT_TRUE(host.LookUp(m.Full("RO.TXT")).read_only);
+  EXPECT_FALSE(host.LookUp(m.Full("IN.TXT")).read_only);
+  EXPECT_EQ(host.LookUp(m.Full("NODIR\\NEW.TXT")).missing_folder,
+            Upper(m.Full("NODIR")));
+}
+
 // --- Same file.
 
 // Identify of a name and IdentifyHandle of a handle open on it agree, for

@@ -63,9 +63,9 @@ bool ScratchFolder::Exists(const std::string& name) const {
 Listing ScratchFolder::Files() const {
   Listing files;
   for (const auto& e : fs::recursive_directory_iterator(path_)) {
-    const std::string rel = fs::relative(e.path(), path_).string();
+    const std::string rel = e.path().lexically_relative(path_).string();
     if (e.is_symlink()) {
-      files[rel] = kSpecialEntry;
+      files[rel] = "<link to " + fs::read_symlink(e.path()).string() + ">";
     } else if (e.is_directory()) {
       files[rel + "/"] = "";
     } else if (e.is_regular_file()) {

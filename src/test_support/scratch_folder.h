@@ -11,8 +11,8 @@
 namespace test_support {
 
 // Every entry of a folder with its bytes: folders end in '/' and hold "",
-// entries that are neither files nor folders (links, FIFOs, sockets) hold
-// kSpecialEntry.
+// a link holds "<link to TARGET>", entries that are neither files, folders
+// nor links (FIFOs, sockets, devices) hold kSpecialEntry.
 using Listing = std::map<std::string, std::string>;
 inline constexpr char kSpecialEntry[] = "<special>";
 

@@ -253,23 +253,47 @@ Condition FakePlatform::Log(Op op, Handle handle, std::size_t size,
   return result;
 }
 
+Condition FakePlatform::OpenAnswer(const Place& place, Access access) const {
+  if (place.refusal != Condition::kOk) return place.refusal;
+  if (IsDirectory(place.key)) return Condition::kAccessDenied;
+  const auto it = files_.find(place.key);
+  if (it == files_.end()) return Condition::kFileNotFound;
+  if (access == Access::kWrite && it->second.read_only) {
+    return Condition::kAccessDenied;
+  }
+  return Condition::kOk;
+}
+
+Condition FakePlatform::CreateAnswer(const Place& place) const {
+  if (place.refusal != Condition::kOk) return place.refusal;
+  const auto it = files_.find(place.key);
+  if (IsDirectory(place.key) || (it != files_.end() && it->second.read_only)) {
+    return Condition::kAccessDenied;
+  }
+  return Condition::kOk;
+}
+
+std::string FakePlatform::FirstMissingFolder(
+    const std::string& full_name) const {
+  for (std::size_t i = 3; i < full_name.size(); ++i) {
+    if (!IsSeparator(full_name[i])) continue;
+    const std::string folder = full_name.substr(0, i);
+    if (!IsDirectory(Resolve(folder, How::kLoose).key)) {
+      std::string upper = folder;
+      for (char& c : upper) c = Upper(c);
+      return upper;
+    }
+  }
+  return "";
+}
+
 Condition FakePlatform::Open(const std::string& full_name, Access access,
                              Handle* handle) {
   if (const Condition c = Planned(Op::kOpen); c != Condition::kOk) {
     return Log(Op::kOpen, -1, 0, 0, c);
   }
   const Place place = Resolve(full_name);
-  auto it = files_.find(place.key);
-  Condition result = place.refusal;
-  if (result == Condition::kOk) {
-    if (IsDirectory(place.key)) {
-      result = Condition::kAccessDenied;
-    } else if (it == files_.end()) {
-      result = Condition::kFileNotFound;
-    } else if (access == Access::kWrite && it->second.read_only) {
-      result = Condition::kAccessDenied;
-    }
-  }
+  const Condition result = OpenAnswer(place, access);
   if (result != Condition::kOk) return Log(Op::kOpen, -1, 0, 0, result);
   *handle = next_handle_++;
   handles_[*handle] = OpenHandle{place.key, access, 0};
@@ -281,12 +305,8 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
     return Log(Op::kCreate, -1, 0, 0, c);
   }
   const Place place = Resolve(full_name);
-  if (place.refusal != Condition::kOk) {
-    return Log(Op::kCreate, -1, 0, 0, place.refusal);
-  }
-  auto it = files_.find(place.key);
-  if (IsDirectory(place.key) || (it != files_.end() && it->second.read_only)) {
-    return Log(Op::kCreate, -1, 0, 0, Condition::kAccessDenied);
+  if (const Condition c = CreateAnswer(place); c != Condition::kOk) {
+    return Log(Op::kCreate, -1, 0, 0, c);
   }
   // A device is opened; nothing of its name is created.
   if (!place.device) NewFile(place.key).data.clear();
@@ -425,6 +445,48 @@ Condition FakePlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
   const File& f = files_[h->second.name];
   *identity = FileIdentity{0, f.inode, f.character_device};
   return Condition::kOk;
+}
+
+HostEntry FakePlatform::LookUp(const std::string& full_name) {
+  const Place place = Resolve(full_name);
+  HostEntry entry;
+  entry.host_name = place.key;
+  entry.read = OpenAnswer(place, Access::kRead);
+  entry.write = OpenAnswer(place, Access::kWrite);
+  entry.create = CreateAnswer(place);
+  entry.free_bytes = disk_free_;
+  if (place.refusal == Condition::kOk && IsDirectory(place.key)) {
+    entry.kind = EntryKind::kFolder;
+  } else if (const auto it = files_.find(place.key);
+             place.refusal == Condition::kOk && it != files_.end()) {
+    const File& f = it->second;
+    entry.kind = !f.character_device             ? EntryKind::kFile
+                 : f.console                     ? EntryKind::kTerminal
+                 : place.key == DeviceKey("NUL") ? EntryKind::kNullDevice
+                                                 : EntryKind::kDevice;
+    entry.identity = FileIdentity{0, f.inode, f.character_device};
+    entry.read_only = f.read_only;
+    entry.size_bytes = f.data.size();
+  } else if (entry.read == Condition::kPathNotFound) {
+    entry.missing_folder = FirstMissingFolder(full_name);
+  }
+  return entry;
+}
+
+HostEntry FakePlatform::LookUpDevice(DeviceUnit unit) {
+  HostEntry entry;
+  entry.host_name = UnitKey(unit);
+  entry.create = Condition::kAccessDenied;
+  const auto it = files_.find(UnitKey(unit));
+  if (it == files_.end()) {
+    entry.kind = EntryKind::kDevice;
+    entry.read = entry.write = Condition::kUnknownUnit;
+    return entry;
+  }
+  entry.kind = it->second.console ? EntryKind::kTerminal : EntryKind::kDevice;
+  entry.read = entry.write = Condition::kOk;
+  entry.identity = FileIdentity{0, it->second.inode, true};
+  return entry;
 }
 
 Condition FakePlatform::OpenDevice(DeviceUnit unit, Access access,

@@ -117,6 +117,10 @@ class FakePlatform : public Platform {
   Condition Identify(const std::string& full_name,
                      FileIdentity* identity) override;
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  // The machine as Open, Create and OpenDevice find it; the faults planned
+  // for those calls are not foreseen.
+  HostEntry LookUp(const std::string& full_name) override;
+  HostEntry LookUpDevice(DeviceUnit unit) override;
   Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
   Condition SetUpSerialPort(Handle handle,
                             const SerialSettings& settings) override;
@@ -170,6 +174,12 @@ class FakePlatform : public Platform {
   bool IsDirectory(const std::string& key) const {
     return directories_.count(key) != 0;
   }
+  // What opening or creating what `place` names answers, faults aside.
+  Condition OpenAnswer(const Place& place, Access access) const;
+  Condition CreateAnswer(const Place& place) const;
+  // The first folder of a name that is not there ("C:\WORK\NODIR"), or ""
+  // when every folder is.
+  std::string FirstMissingFolder(const std::string& full_name) const;
   // The fault planned for this call of `op`, or kOk.
   Condition Planned(Op op);
   Condition Log(Op op, Handle handle, std::size_t size, std::size_t done,

@@ -17,7 +17,6 @@ namespace {
 
 // As many links as the host's own walk of a path follows.
 constexpr int kMaxLinks = 40;
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::deque<std::string> Components(std::string_view path) {
   std::deque<std::string> parts;
@@ -123,34 +122,6 @@ DescriptorName DescriptorOfPath(const std::string& host_path) {
     if (!Lstat(host_path, &st) || !S_ISLNK(st.st_mode)) return {};
   }
   return Walk(host_path);
-}
-
-Condition DescriptorRefusal(int fd, Access access, const struct stat& st) {
-  const int flags = HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETFL); });
-  if (flags < 0) return Condition::kFileNotFound;
-  const int mode = flags & O_ACCMODE;
-  const bool usable =
-      (flags & O_PATH) == 0 &&
-      (access == Access::kRead ? mode != O_WRONLY : mode != O_RDONLY);
-  if (!usable || S_ISDIR(st.st_mode)) return Condition::kAccessDenied;
-  if (access == Access::kWrite && S_ISREG(st.st_mode) &&
-      (st.st_mode & kAnyWriteBit) == 0) {
-    return Condition::kAccessDenied;
-  }
-  return Condition::kOk;
-}
-
-const char* StandardDescriptorName(int fd) {
-  switch (fd) {
-    case 0:
-      return "standard input";
-    case 1:
-      return "standard output";
-    case 2:
-      return "standard error";
-    default:
-      return "";
-  }
 }
 
 }  // namespace platform::posix

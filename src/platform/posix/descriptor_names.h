@@ -29,16 +29,6 @@ struct DescriptorName {
 // What an absolute host path names.
 DescriptorName DescriptorOfPath(const std::string& host_path);
 
-// Whether a held descriptor, of which the host told `st`, can stand for a
-// file opened for `access`: a folder cannot, a descriptor not open for that
-// access cannot, and a read-only file (no write bit, also for the
-// superuser) is not written.
-Condition DescriptorRefusal(int fd, Access access, const struct stat& st);
-
-// How people call the standard descriptors: "standard input" for 0, and so
-// on; "" for any other.
-const char* StandardDescriptorName(int fd);
-
 }  // namespace platform::posix
 
 #endif  // DROVALIN_PLATFORM_POSIX_DESCRIPTOR_NAMES_H_

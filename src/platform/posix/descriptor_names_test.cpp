@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/host_lookup.h"
 #include "test_support/scratch_folder.h"
 
 namespace platform::posix {

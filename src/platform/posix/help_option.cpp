@@ -1,11 +1,11 @@
-#include "platform/posix/help_option.h"
-
+// drovalin's answer to --help and --version on this host.
 #include <cstring>
 
 #include "drovalin_version.h"
+#include "platform/host_platform.h"
 #include "platform/posix/working_directory.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -35,8 +35,8 @@ const char* AnswerToOption(int argc, const char* const* argv) {
   } else if (std::strcmp(argv[1], "--version") == 0) {
     text = kVersion;
   }
-  if (text == nullptr || WorkingDirectoryHolds(argv[1])) return nullptr;
+  if (text == nullptr || posix::WorkingDirectoryHolds(argv[1])) return nullptr;
   return text;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

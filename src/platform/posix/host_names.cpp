@@ -73,9 +73,8 @@ Condition Last(const std::string& dir, const std::string& component,
     return Condition::kOk;
   }
   if (const char* node = ReservedNameNode(component)) {
-    if (!EntryExists(node)) return Condition::kUnknownUnit;
     *host_path = node;
-    return Condition::kOk;
+    return EntryExists(node) ? Condition::kOk : Condition::kUnknownUnit;
   }
   std::string entry = MatchEntry(dir, component);
   if (entry.empty()) {
@@ -140,17 +139,19 @@ bool HostNames::CurrentDirectory(std::string* path) const {
 }
 
 Condition HostNames::Resolve(const std::string& full_name,
-                             std::string* host_path) const {
-  return Walk(full_name, false, host_path);
+                             std::string* host_path,
+                             std::size_t* missing_end) const {
+  return Walk(full_name, false, host_path, missing_end);
 }
 
 Condition HostNames::ResolveNew(const std::string& full_name,
                                 std::string* host_path) const {
-  return Walk(full_name, true, host_path);
+  return Walk(full_name, true, host_path, nullptr);
 }
 
 Condition HostNames::Walk(const std::string& full_name, bool for_new,
-                          std::string* host_path) const {
+                          std::string* host_path,
+                          std::size_t* missing_end) const {
   if (full_name.size() < 3 || full_name[1] != ':' ||
       !IsSeparator(full_name[2])) {
     return Condition::kPathNotFound;
@@ -177,6 +178,7 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
     const std::string entry =
         component.empty() ? "" : MatchEntry(dir, component);
     if (entry.empty() || !IsDirectory(Join(dir, entry))) {
+      if (missing_end != nullptr) *missing_end = end;
       return Condition::kPathNotFound;
     }
     dir = Join(dir, entry);

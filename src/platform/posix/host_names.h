@@ -11,6 +11,7 @@
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class HostNames {
   // case, no leading or trailing separator. False when there is none.
   bool CurrentDirectory(std::string* path) const;
 
-  // The host path of an existing entry.
-  Condition Resolve(const std::string& full_name, std::string* host_path) const;
+  // The host path of an existing entry. A reserved name whose node is not
+  // there answers kUnknownUnit with the node as its path; a name whose
+  // folders are not all there answers kPathNotFound and, in *missing_end,
+  // where the name of the first missing one ends.
+  Condition Resolve(const std::string& full_name, std::string* host_path,
+                    std::size_t* missing_end = nullptr) const;
   // The host path for a new file: the folder must exist; a new entry gets
   // the lower-case spelling.
   Condition ResolveNew(const std::string& full_name,
@@ -42,7 +47,7 @@ class HostNames {
   };
 
   Condition Walk(const std::string& full_name, bool for_new,
-                 std::string* host_path) const;
+                 std::string* host_path, std::size_t* missing_end) const;
 
   bool have_cwd_ = false;
   std::string host_cwd_;         // "/home/ann/Work"

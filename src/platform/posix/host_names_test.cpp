@@ -142,7 +142,7 @@ TEST_F(HostNamesTest, ReservedNamesAreDevicesInAnyFolder) {
   EXPECT_EQ(names.Resolve(Full(names, "NULLITY"), &path), Condition::kOk);
   EXPECT_EQ(path, Here("nullity"));
   // A printer or serial port node this machine lacks is a unit that is not
-  // there, and no file of that name is ever made.
+  // there, and no file of that name is ever made; the path says which node.
   for (const auto& [name, node] : {std::pair{"LPT1", "/dev/lp0"},
                                    {"PRN.TXT", "/dev/lp0"},
                                    {"LPT3", "/dev/lp2"},
@@ -153,9 +153,7 @@ TEST_F(HostNamesTest, ReservedNamesAreDevicesInAnyFolder) {
     const bool there = ::stat(node, &st) == 0;
     EXPECT_EQ(names.ResolveNew(Full(names, name), &path),
               there ? Condition::kOk : Condition::kUnknownUnit);
-    if (there) {
-      EXPECT_EQ(path, node);
-    }
+    EXPECT_EQ(path, node);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/posix/errno_condition.h"
 #include "platform/posix/host_call.h"
 #include "platform/posix/host_command_tail.h"
+#include "platform/posix/host_lookup.h"
 #include "platform/posix/host_open.h"
 #include "platform/posix/output_buffer.h"
 #include "platform/posix/process_signals.h"
@@ -28,19 +29,6 @@ namespace platform::posix {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-
-// A refused call that named `path`.
-Condition RefusalOf(int error, const std::string& path) {
-  return ConditionFromErrno(
-      error, {.folder_exists = error != ENOENT || FolderOfExists(path)});
-}
-
-FileIdentity IdentityOf(const struct stat& st) {
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
-                      static_cast<std::uint64_t>(st.st_ino),
-                      S_ISCHR(st.st_mode)};
-}
 
 // Whether two handles reach one terminal: the same device, or both the
 // controlling terminal, which /dev/tty reaches under a number of its own.
@@ -133,7 +121,7 @@ bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
 
 Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
                               struct stat* st, DescriptorName* descriptor) {
-  if (std::unique_ptr<LookUp> last = std::move(identified_);
+  if (std::unique_ptr<Identified> last = std::move(identified_);
       last && last->full_name == full_name) {
     *path = last->path;
     *st = last->st;
@@ -169,13 +157,7 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   }
   if (descriptor.fd >= 0)
     return OpenDescriptor(descriptor.fd, access, st, handle);
-  // A directory is not a file; a file with no write bit is read-only, also
-  // for the superuser.
-  if (S_ISDIR(st.st_mode)) return Condition::kAccessDenied;
-  if (access == Access::kWrite && S_ISREG(st.st_mode) &&
-      (st.st_mode & kAnyWriteBit) == 0) {
-    return Condition::kAccessDenied;
-  }
+  if (const Condition c = OpenRule(st, access); c != Condition::kOk) return c;
   const int fd = S_ISCHR(st.st_mode)
                      ? OpenDeviceNode(path.c_str(), access)
                      : OpenHost(path.c_str(),
@@ -237,8 +219,12 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   // waiting for a carrier, and is no disk file.
   struct stat st;
   const bool there = HostCall([&] { return ::stat(path.c_str(), &st); }) == 0;
-  if (there && S_ISREG(st.st_mode) && (st.st_mode & kAnyWriteBit) == 0)
-    return Condition::kAccessDenied;
+  if (there && S_ISREG(st.st_mode)) {
+    if (const Condition refused = OpenRule(st, Access::kWrite);
+        refused != Condition::kOk) {
+      return refused;
+    }
+  }
   const bool device = there && S_ISCHR(st.st_mode);
   const int fd = device ? OpenDeviceNode(path.c_str(), Access::kWrite)
                         : OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -318,13 +304,22 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
 
 Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
-  auto look = std::make_unique<LookUp>();
+  auto look = std::make_unique<Identified>();
   look->full_name = full_name;
   look->answer = Look(full_name, &look->path, &look->st, &look->descriptor);
   const Condition c = look->answer;
   if (c == Condition::kOk) *identity = IdentityOf(look->st);
   identified_ = std::move(look);
   return c;
+}
+
+// The rules of host_lookup.h, which Open, Create and OpenDevice apply.
+HostEntry PosixPlatform::LookUp(const std::string& full_name) {
+  return LookUpName(*names_, full_name);
+}
+
+HostEntry PosixPlatform::LookUpDevice(DeviceUnit unit) {
+  return LookUpUnit(unit);
 }
 
 Condition PosixPlatform::IdentifyHandle(Handle handle, FileIdentity* identity) {
@@ -338,9 +333,7 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
                                     Handle* handle) {
   const int fd = OpenDeviceNode(DeviceUnitNode(unit), access);
   // No node, or a terminal node when there is no controlling terminal.
-  if (fd < 0)
-    return errno == ENOENT ? Condition::kUnknownUnit
-                           : ConditionFromErrno(errno);
+  if (fd < 0) return DeviceRefusal(errno);
   handles_[fd] = HandleState{};
   *handle = fd;
   return Condition::kOk;

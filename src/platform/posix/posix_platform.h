@@ -45,6 +45,8 @@ class PosixPlatform : public Platform {
   Condition Identify(const std::string& full_name,
                      FileIdentity* identity) override;
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  HostEntry LookUp(const std::string& full_name) override;
+  HostEntry LookUpDevice(DeviceUnit unit) override;
   Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
   Condition SetUpSerialPort(Handle handle,
                             const SerialSettings& settings) override;
@@ -107,14 +109,14 @@ class PosixPlatform : public Platform {
   std::map<Handle, HandleState> handles_;
   // The last name looked up for Identify, which the opening for writing
   // that follows it at once takes instead of asking the host again.
-  struct LookUp {
+  struct Identified {
     std::string full_name;
     Condition answer;
     std::string path;
     struct stat st;
     DescriptorName descriptor;
   };
-  std::unique_ptr<LookUp> identified_;
+  std::unique_ptr<Identified> identified_;
   std::unique_ptr<TerminalDisplay> display_;
   bool display_checked_ = false;
   bool stdout_terminal_ = false;

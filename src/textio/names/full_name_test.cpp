@@ -89,44 +89,99 @@ TEST(FullNameTest, NamesAndTheirFullNames) {
   }
 }
 
+// Each refused name, and the rule it broke as the report tells it.
 TEST(FullNameTest, NamesThatFail) {
+  using Broken = NameReport::Broken;
   struct Failure {
     std::string current_directory;
     std::string name;
     int error;
+    Broken broken;
   };
   std::vector<Failure> cases = {
-      {"WORK", "longfilename.txt", core::kBadFileName},
-      {"WORK", "abcdefghi.x", core::kBadFileName},
-      {"WORK", "a.b.c", core::kBadFileName},
-      {"WORK", "a\tb", core::kBadFileName},
-      {"WORK", std::string("a\x01", 2), core::kBadFileName},
-      {"WORK", "\x1f", core::kBadFileName},
-      {"WORK", ".a", core::kBadFileName},
-      {"WORK", "..a", core::kBadFileName},
-      {"WORK", "...", core::kBadFileName},
-      {"WORK", "sub\\...\\x", core::kBadFileName},
-      {"WORK", ".x\\y", core::kBadFileName},
-      {"WORK", "..\\..", core::kBadFileName},
-      {"WORK", "\\..", core::kBadFileName},
-      {"", "..\\a", core::kBadFileName},
+      {"WORK", "longfilename.txt", core::kBadFileName, Broken::kSecondDot},
+      {"WORK", "abcdefghi.x", core::kBadFileName, Broken::kSecondDot},
+      {"WORK", "a.b.c", core::kBadFileName, Broken::kSecondDot},
+      {"WORK", "a\tb", core::kBadFileName, Broken::kForbiddenCharacter},
+      {"WORK", std::string("a\x01", 2), core::kBadFileName,
+       Broken::kForbiddenCharacter},
+      {"WORK", "\x1f", core::kBadFileName, Broken::kForbiddenCharacter},
+      {"WORK", ".a", core::kBadFileName, Broken::kLeadingDot},
+      {"WORK", "..a", core::kBadFileName, Broken::kLeadingDot},
+      {"WORK", "...", core::kBadFileName, Broken::kLeadingDot},
+      {"WORK", "sub\\...\\x", core::kBadFileName, Broken::kLeadingDot},
+      {"WORK", ".x\\y", core::kBadFileName, Broken::kLeadingDot},
+      {"WORK", "..\\..", core::kBadFileName, Broken::kAboveRoot},
+      {"WORK", "\\..", core::kBadFileName, Broken::kAboveRoot},
+      {"", "..\\a", core::kBadFileName, Broken::kAboveRoot},
       // A current directory longer than a full name leaves no room at all.
-      {std::string(kLimit, 'D'), "a", core::kBadFileName},
-      {"WORK", FoldersOfSize(kLimit - 7) + "ABCDEFGH", core::kBadFileName},
-      {"WORK", FoldersOfSize(kLimit) + "A", core::kBadFileName},
+      {std::string(kLimit, 'D'), "a", core::kBadFileName, Broken::kTooLong},
+      {"WORK", FoldersOfSize(kLimit - 7) + "ABCDEFGH", core::kBadFileName,
+       Broken::kTooLong},
+      {"WORK", FoldersOfSize(kLimit) + "A", core::kBadFileName,
+       Broken::kTooLong},
       // The '.' put in before a ninth character counts.
-      {"WORK", FoldersOfSize(kLimit - 9) + "ABCDEFGHI", core::kBadFileName},
-      {"WORK", "e:x", core::kDeviceUnavailable},
-      {"WORK", "1:x", core::kDeviceUnavailable},
+      {"WORK", FoldersOfSize(kLimit - 9) + "ABCDEFGHI", core::kBadFileName,
+       Broken::kTooLong},
+      {"WORK", "e:x", core::kDeviceUnavailable, Broken::kNoCurrentDirectory},
+      {"WORK", "1:x", core::kDeviceUnavailable, Broken::kNoCurrentDirectory},
   };
   for (const char c : std::string("\"+,:;<=>[]|")) {
-    cases.push_back({"WORK", std::string("ab") + c + "d", core::kBadFileName});
+    cases.push_back({"WORK", std::string("ab") + c + "d", core::kBadFileName,
+                     Broken::kForbiddenCharacter});
   }
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.current_directory + " | " + c.name);
     platform::fake::FakePlatform fake;
     fake.SetCurrentDirectory(c.current_directory);
     EXPECT_EQ(ErrorOf([&] { FullName(fake, c.name); }), c.error);
+    NameReport report;
+    EXPECT_EQ(ErrorOf([&] { FullName(fake, c.name, &report); }), c.error);
+    EXPECT_EQ(report.broken, c.broken);
+  }
+}
+
+// What the report adds: the character, the length the full name would
+// have had, whether fitting made the second dot, and each component the
+// rules cut or split (but not one a ".." drops again).
+TEST(FullNameTest, ReportOfTheRuleAndOfWhatWasFitted) {
+  platform::fake::FakePlatform fake;
+  const auto refused = [&](const std::string& name) {
+    NameReport report;
+    ErrorOf([&] { FullName(fake, name, &report); });
+    return report;
+  };
+  EXPECT_EQ(refused("a;b").character, ';');
+  EXPECT_EQ(refused(FoldersOfSize(kLimit) + "A").length, kLimit + 1);
+  EXPECT_EQ(refused(FoldersOfSize(kLimit) + "A+").length, 0u);
+  EXPECT_TRUE(refused("longfilename.txt").extension_by_fitting);
+  EXPECT_FALSE(refused("a.b.c").extension_by_fitting);
+  EXPECT_EQ(refused("a.b.c").component, "A.B.");
+
+  struct Fitting {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> fitted;
+  };
+  const std::vector<Fitting> cases = {
+      {"in.txt", {}},
+      {"a.", {}},
+      {"abcdefghijkl", {{"ABCDEFGHIJKL", "ABCDEFGH.IJK"}}},
+      {"o.txtt", {{"O.TXTT", "O.TXT"}}},
+      {"longfolder\\a.b", {{"LONGFOLDER", "LONGFOLD.ER"}}},
+      {"longfolder\\..\\in.txt", {}},
+      {"abcdefghij/x.long",
+       {{"ABCDEFGHIJ", "ABCDEFGH.IJ"}, {"X.LONG", "X.LON"}}},
+  };
+  for (const Fitting& c : cases) {
+    SCOPED_TRACE(c.name);
+    NameReport report;
+    EXPECT_EQ(ErrorOf([&] { FullName(fake, c.name, &report); }), 0);
+    std::vector<std::pair<std::string, std::string>> fitted;
+    for (const NameReport::Fitted& f : report.fitted) {
+      fitted.emplace_back(f.given, f.fitted);
+    }
+    EXPECT_EQ(fitted, c.fitted);
+    EXPECT_EQ(report.broken, NameReport::Broken::kNone);
   }
 }
 
