@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "driver/program.h"
+#include "platform/help_option.h"
 #include "platform/host_platform.h"
-#include "platform/posix/help_option.h"
 
 int main(int argc, char** argv) {
-  if (const char* text = platform::posix::AnswerToOption(argc, argv)) {
+  if (const char* text = platform::AnswerToOption(argc, argv)) {
     std::fputs(text, stdout);
     return 0;
   }

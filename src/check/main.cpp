@@ -17,7 +17,7 @@
 #include "check/overlay_platform.h"
 #include "check/trace.h"
 #include "driver/program.h"
-#include "platform/posix/help_option.h"
+#include "platform/help_option.h"
 #include "platform/posix/posix_platform.h"
 
 namespace check {
@@ -63,8 +63,8 @@ std::vector<const char*> DrovalinArgv(const std::vector<std::string>& words) {
 // drovalin's answer to `--help` or `--version` as its one word, if it
 // answers instead of running.
 const char* AnswerOf(const std::vector<const char*>& argv) {
-  return platform::posix::AnswerToOption(static_cast<int>(argv.size() - 1),
-                                         argv.data());
+  return platform::AnswerToOption(static_cast<int>(argv.size() - 1),
+                                  argv.data());
 }
 
 int Run(const std::vector<std::string>& words) {

@@ -1,6 +1,6 @@
 // The platform of the machine the program runs on, chosen when the program
-// is built: the POSIX host on Linux. The programs' entry points make theirs
-// here and name no host of their own.
+// is built: the POSIX host on Linux, the Win32 host on Windows. The
+// programs' entry points make theirs here and name no host of their own.
 #ifndef DROVALIN_PLATFORM_HOST_PLATFORM_H_
 #define DROVALIN_PLATFORM_HOST_PLATFORM_H_
 

@@ -1,11 +1,10 @@
-#include "platform/posix/help_option.h"
+#include "platform/help_option.h"
 
 #include <cstring>
 
 #include "drovalin_version.h"
-#include "platform/posix/working_directory.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -39,4 +38,4 @@ const char* AnswerToOption(int argc, const char* const* argv) {
   return text;
 }
 
-}  // namespace platform::posix
+}  // namespace platform
