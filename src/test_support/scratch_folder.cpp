@@ -1,8 +1,7 @@
 #include "test_support/scratch_folder.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -10,11 +9,23 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
+// A name not taken yet: a folder is made only where none was, so two tests
+// never share one.
 ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::string pattern =
-      (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path path =
+        fs::temp_directory_path() /
+        (prefix + "-" + std::to_string(random() % 1000000000));
+    std::error_code error;
+    if (fs::create_directory(path, error)) {
+      path_ = path.string();
+      return;
+    }
+    if (error) throw std::runtime_error("scratch folder: " + error.message());
+  }
+  throw std::runtime_error("scratch folder: every name taken");
 }
 
 ScratchFolder::~ScratchFolder() {
