@@ -4,6 +4,7 @@ ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
 DEB_BUILD   := build-deb
+WIN_BUILD   := build-windows
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=... DESTDIR=...`
 PREFIX     ?= /usr/local
@@ -15,9 +16,10 @@ DEB_NOCHECK ?= nocheck
 # The Debian packages are listed once, in debian/control's Build-Depends;
 # the package steps install what a target needs from there.
 .PHONY: all build demo install test test-unit test-sanitize test-fuzz-replay \
-        test-checks test-package checks format-check layers man-check \
-        version-check install-check deb bench fuzz fuzz-build test-packages \
-        bench-packages fuzz-packages deb-packages clean
+        test-checks test-package test-windows checks format-check layers \
+        man-check version-check install-check deb bench fuzz fuzz-build \
+        test-packages bench-packages fuzz-packages deb-packages windows \
+        windows-packages clean
 
 all: build
 
@@ -62,6 +64,9 @@ bench-packages:
 deb-packages:
 	@scripts/ensure-packages $(DEB_NOCHECK)
 
+windows-packages:
+	@scripts/ensure-packages pkg.drovalin.windows
+
 format-check:
 	scripts/format-check
 
@@ -89,6 +94,7 @@ checks: format-check layers man-check version-check
 #                version everywhere, and `make install` into a scratch root
 #   package      the Debian package builds, is lintian-clean, and runs the
 #                sample report from a scratch root
+#   windows      drovalin.exe, cross-built, and its tests under wine
 TEST_STAGES := unit sanitize fuzz-replay checks package
 
 test: test-packages
@@ -130,6 +136,24 @@ deb: deb-packages
 	DEB_BUILD_OPTIONS="$(DEB_NOCHECK) parallel=$(JOBS)" \
 	  DEB_BUILD_PROFILES="$(DEB_NOCHECK)" scripts/build-deb $(DEB_BUILD)
 
+# drovalin-<version>-win64.zip in build-windows/: drovalin.exe for 64-bit
+# Windows, cross-built with mingw-w64 and linked statically, with the README,
+# LICENSE, CHANGELOG and the sample report.
+windows: windows-packages
+	$(call ninja-dir,$(WIN_BUILD))
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target drovalin
+	cd $(WIN_BUILD) && cpack -G ZIP
+
+# The Windows build's tests under wine: the unit tests, then whole runs of
+# The Windows stage: the unit tests under wine, and drovalin.exe on the
+# sample report, redirected and at a console.
+test-windows: windows-packages
+	$(call ninja-dir,$(WIN_BUILD))
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
+
 # The fuzz targets (clang's libFuzzer, AddressSanitizer and UBSan), all at
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.
 FUZZ_SECONDS ?= 180
@@ -153,4 +177,5 @@ bench: bench-packages
 	  --floor $(BENCH_BUILD)/bench/drovalin_floor --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
+	  $(WIN_BUILD)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/program.h"
+#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 int main(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "check/show_platform.h"
 #include "check/trace.h"
 #include "driver/program.h"
+#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 namespace check {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/cp437.h"
+#include "platform/cp437.h"
 
 namespace check {
 
@@ -84,7 +84,7 @@ Unit UnitOf(unsigned char b, bool color) {
     const char c = static_cast<char>(b);
     return Unit(std::string_view(&c, 1));
   }
-  if (color) return Unit(platform::posix::Cp437Utf8(b));
+  if (color) return Unit(platform::Cp437Utf8(b));
   static constexpr char kHex[] = "0123456789ABCDEF";
   const char hex[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
   return Unit(std::string_view(hex, 4), 4, true);

@@ -1,10 +1,8 @@
 #include "test_support/scratch_folder.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -13,11 +11,23 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
+// A name not taken yet: a folder is made only where none was, so two tests
+// never share one.
 ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::string pattern =
-      (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path path =
+        fs::temp_directory_path() /
+        (prefix + "-" + std::to_string(random() % 1000000000));
+    std::error_code error;
+    if (fs::create_directory(path, error)) {
+      path_ = path.string();
+      return;
+    }
+    if (error) throw std::runtime_error("scratch folder: " + error.message());
+  }
+  throw std::runtime_error("scratch folder: every name taken");
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -80,12 +90,14 @@ Listing ScratchFolder::Files() const {
 Listing ScratchFolder::FilesWithTimes() const {
   Listing files = Files();
   for (auto& [rel, bytes] : files) {
-    struct stat st;
-    if (::lstat((fs::path(path_) / rel).c_str(), &st) == 0) {
-      bytes += "@" + std::to_string(st.st_mtim.tv_sec) + "." +
-               std::to_string(st.st_mtim.tv_nsec) + "/" +
-               std::to_string(st.st_mode);
-    }
+    const fs::path p = fs::path(path_) / rel;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(p, error);
+    if (error) continue;
+    bytes += "/" + std::to_string(static_cast<int>(status.permissions()));
+    if (fs::is_symlink(status)) continue;  // its target's time is not its own
+    const fs::file_time_type time = fs::last_write_time(p, error);
+    if (!error) bytes += "@" + std::to_string(time.time_since_epoch().count());
   }
   return files;
 }

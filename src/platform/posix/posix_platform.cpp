@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/posix/block_io.h"
-#include "platform/posix/cp437.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/dos_device_nodes.h"

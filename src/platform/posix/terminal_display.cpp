@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/posix/cp437.h"
+#include "platform/cp437.h"
 #include "platform/posix/cursor_report.h"
 #include "platform/posix/host_call.h"
 #include "platform/posix/output_buffer.h"

@@ -1,8 +1,9 @@
-#include "platform/posix/working_directory.h"
-
+// The POSIX host's answer to what the working directory holds.
 #include <dirent.h>
 
-namespace platform::posix {
+#include "platform/help_option.h"
+
+namespace platform {
 namespace {
 
 char AsciiUpperChar(char c) {
@@ -32,4 +33,4 @@ bool WorkingDirectoryHolds(const char* name) {
   return found;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/posix/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-namespace platform::posix {
+namespace platform {
 namespace {
 
 // The code point of one UTF-8 character, or -1 when `s` is not exactly one.
@@ -53,6 +53,24 @@ TEST(Cp437Test, Glyphs) {
   }
 }
 
+// Host names and text come back to the bytes whose glyphs they show.
+TEST(Cp437Test, EveryGlyphLeadsBackToItsByte) {
+  for (int b = 1; b < 256; ++b) {
+    const char16_t glyph = Cp437CodePoint(static_cast<unsigned char>(b));
+    EXPECT_EQ(Cp437Byte(glyph), b) << b;
+  }
+  EXPECT_EQ(Cp437CodePoint(0x00), u' ');
+  // Text's own controls stay themselves; their glyphs are other characters.
+  EXPECT_EQ(Cp437Byte(u'\t'), 0x09);
+  EXPECT_EQ(Cp437Byte(u'\r'), 0x0D);
+  EXPECT_EQ(Cp437Byte(u'\x7f'), 0x7F);
+  // Characters code page 437 cannot show.
+  // (0xD83D: half of a character beyond the 16-bit ones.)
+  for (const int c : {0x0141, 0x20AC, 0x00A4, 0xD83D}) {
+    EXPECT_EQ(Cp437Byte(static_cast<char16_t>(c)), -1) << c;
+  }
+}
+
 TEST(Cp437Test, StreamGlyphsForATerminal) {
   std::string out = "x";
   AppendStreamGlyphs(out, std::string("A\r\n\t\a\x1b[2J\x08\x0c\xb0\xff", 13));
@@ -60,4 +78,4 @@ TEST(Cp437Test, StreamGlyphsForATerminal) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform

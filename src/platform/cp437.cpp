@@ -1,8 +1,10 @@
-#include "platform/posix/cp437.h"
+#include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -161,6 +163,23 @@ constexpr char16_t CodePoint(int byte) {
   return kHigh[byte - 0x7F];
 }
 
+// Every glyph but ASCII's with its byte, in code point order, for the way
+// back. 00h is left out: its glyph is the blank's.
+using Reverse = std::array<std::pair<char16_t, unsigned char>, 160>;
+
+constexpr Reverse MakeReverse() {
+  Reverse table{};
+  std::size_t n = 0;
+  for (int b = 1; b < 256; ++b) {
+    if (b >= 0x20 && b < 0x7F) continue;
+    table[n++] = {CodePoint(b), static_cast<unsigned char>(b)};
+  }
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+constexpr Reverse kReverse = MakeReverse();
+
 struct Utf8 {
   char bytes[3];
   unsigned char size;
@@ -189,6 +208,17 @@ constexpr std::array<Utf8, 256> kTable = MakeTable();
 
 }  // namespace
 
+char16_t Cp437CodePoint(unsigned char byte) { return CodePoint(byte); }
+
+int Cp437Byte(char16_t code_point) {
+  if (code_point < 0x80) return code_point;
+  const auto it = std::lower_bound(
+      kReverse.begin(), kReverse.end(), code_point,
+      [](const auto& entry, char16_t c) { return entry.first < c; });
+  if (it == kReverse.end() || it->first != code_point) return -1;
+  return it->second;
+}
+
 std::string_view Cp437Utf8(unsigned char byte) {
   const Utf8& u = kTable[byte];
   return std::string_view(u.bytes, u.size);
@@ -204,4 +234,4 @@ void AppendStreamGlyphs(std::string& out, std::string_view bytes) {
   }
 }
 
-}  // namespace platform::posix
+}  // namespace platform

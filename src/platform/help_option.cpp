@@ -1,9 +1,8 @@
-// drovalin's answer to --help and --version on this host.
+#include "platform/help_option.h"
+
 #include <cstring>
 
 #include "drovalin_version.h"
-#include "platform/host_platform.h"
-#include "platform/posix/working_directory.h"
 
 namespace platform {
 
@@ -35,7 +34,7 @@ const char* AnswerToOption(int argc, const char* const* argv) {
   } else if (std::strcmp(argv[1], "--version") == 0) {
     text = kVersion;
   }
-  if (text == nullptr || posix::WorkingDirectoryHolds(argv[1])) return nullptr;
+  if (text == nullptr || WorkingDirectoryHolds(argv[1])) return nullptr;
   return text;
 }
 

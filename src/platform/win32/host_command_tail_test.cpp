@@ -1,0 +1,52 @@
+#include "platform/win32/host_command_tail.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::win32 {
+namespace {
+
+TEST(HostCommandTailTest, TheRestOfTheCommandLineAsTyped) {
+  struct Case {
+    const wchar_t* line;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {L"drovalin", "\r"},
+      {L"drovalin in.txt out.txt", " in.txt out.txt\r"},
+      // Blanks, tabs and quotes stay as they were typed.
+      {L"drovalin   in.txt\t out.txt  ", "   in.txt\t out.txt  \r"},
+      {L"drovalin \"my report.txt\" out", " \"my report.txt\" out\r"},
+      // The program's name: up to the closing quote, or the first blank.
+      {L"\"C:\\Program Files\\drovalin.exe\" a b", " a b\r"},
+      {L"\"C:\\x y\\drovalin.exe\"a b", "a b\r"},
+      {L"\"drovalin", "\r"},
+      {L"C:\\tools\\drovalin.exe\ta", "\ta\r"},
+      // Code page 437 bytes; what it cannot show is a byte no name takes.
+      {L"drovalin caf\u00e9.txt \u00c7", " caf\x82.txt \x80\r"},
+      {L"drovalin \u0141\u00f3d\u017a.txt",
+       " \x1a\xa2"
+       "d\x1a.txt\r"},
+      {L"drovalin a\U0001F600b",
+       " a\x1a"
+       "b\r"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CommandTailOf(c.line), c.tail) << std::wstring(c.line).size();
+  }
+}
+
+// DOS's tail held 126 bytes: the rest of a longer line is cut off there.
+TEST(HostCommandTailTest, AtMost126Bytes) {
+  const std::wstring words(200, L'x');
+  const std::string tail = CommandTailOf(L"drovalin " + words);
+  EXPECT_EQ(tail, " " + std::string(kMaxCommandTail - 1, 'x') + "\r");
+  // A character of two units is one byte of the 126.
+  std::wstring wide = L"drovalin ";
+  for (int i = 0; i < 100; ++i) wide += L"\U0001F600";
+  EXPECT_EQ(CommandTailOf(wide), " " + std::string(100, '\x1a') + "\r");
+}
+
+}  // namespace
+}  // namespace platform::win32

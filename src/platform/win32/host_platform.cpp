@@ -1,0 +1,14 @@
+#include "platform/host_platform.h"
+
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+
+// Windows hands the program its command line whole: the tail is made of it,
+// not of the arguments the C runtime split it into.
+std::unique_ptr<Platform> MakeHostPlatform(int /*argc*/,
+                                           const char* const* /*argv*/) {
+  return std::make_unique<win32::Win32Platform>();
+}
+
+}  // namespace platform
