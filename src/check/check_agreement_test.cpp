@@ -101,7 +101,7 @@ TEST(CheckAgreementTest, DryRunAndRunMeetTheSameFailuresForEveryName) {
     Folder run_folder;
     Lay(dry_folder);
     Lay(run_folder);
-    const Files before = run_folder.Listing();
+    const Files before = run_folder.Files();
     const Ran dry = RunIn(dry_folder.path(), CheckBinary(), c.args);
     std::vector<std::string> args{"--run"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -128,7 +128,7 @@ TEST(CheckAgreementTest, DryRunAndRunMeetTheSameFailuresForEveryName) {
     const bool foreseen_file =
         !output.empty() &&
         output[0].find("(" + dry_folder.path() + "/") != std::string::npos;
-    EXPECT_EQ(foreseen_file, run_folder.Listing() != before) << dry.out;
+    EXPECT_EQ(foreseen_file, run_folder.Files() != before) << dry.out;
   }
 }
 

@@ -393,7 +393,7 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
     Folder folder;
     Populate(folder, c.before);
     if (c.setup) c.setup(folder);
-    const Files before = folder.ListingWithTimes();
+    const Files before = folder.FilesWithTimes();
     const Ran ran = RunIn(folder.path(), CheckBinary(), c.args);
     EXPECT_FALSE(ran.timed_out);
     EXPECT_EQ(ran.status, c.status);
@@ -414,7 +414,7 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
           << "no line: " << line << "\nin:\n"
           << ran.out;
     }
-    EXPECT_EQ(folder.ListingWithTimes(), before);
+    EXPECT_EQ(folder.FilesWithTimes(), before);
   }
 }
 
@@ -432,7 +432,7 @@ TEST(CheckEndToEndTest, DryRunLeavesAFifoAsItIsAndSaysWhatDependsOnIt) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::write(writer, kReport.data(), kReport.size()),
             static_cast<ssize_t>(kReport.size()));
-  const Files before = folder.ListingWithTimes();
+  const Files before = folder.FilesWithTimes();
 
   const Ran ran = RunIn(folder.path(), CheckBinary(), {"p", "q"});
   EXPECT_FALSE(ran.timed_out);
@@ -465,7 +465,7 @@ TEST(CheckEndToEndTest, DryRunLeavesAFifoAsItIsAndSaysWhatDependsOnIt) {
   EXPECT_EQ(left, kReport);
   ::close(writer);
   ::close(reader);
-  EXPECT_EQ(folder.ListingWithTimes(), before);
+  EXPECT_EQ(folder.FilesWithTimes(), before);
 }
 
 // On a terminal that is its controlling terminal, the dry run opens no
@@ -474,7 +474,7 @@ TEST(CheckEndToEndTest, DryRunLeavesAFifoAsItIsAndSaysWhatDependsOnIt) {
 TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   Folder folder;
   folder.Add("in.txt", kReport);
-  const Files before = folder.ListingWithTimes();
+  const Files before = folder.FilesWithTimes();
   // The keyboard's end-of-file test always fails; what the terminal would
   // give cannot be foreseen, and the dry run reads nothing.
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
@@ -501,7 +501,7 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
       << r.ran.out;
   EXPECT_NE(r.ran.out.find("outcome: output file: 2 lines, 10 bytes to "),
             std::string::npos);
-  EXPECT_EQ(folder.ListingWithTimes(), before);
+  EXPECT_EQ(folder.FilesWithTimes(), before);
 }
 
 struct RunCase {
@@ -656,7 +656,7 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
     EXPECT_EQ(expected.status, 0);
     EXPECT_EQ(expected.err, "");
     EXPECT_EQ(ran.out, expected.out);
-    EXPECT_EQ(checked.Listing(), plain.Listing());
+    EXPECT_EQ(checked.Files(), plain.Files());
     if (c.err != "*") {
       EXPECT_EQ(ran.err, Expand(c.err, checked));
     }
@@ -679,7 +679,7 @@ TEST(CheckEndToEndTest, RunIsDrovalinByteForBytePlusTheTrace) {
     EXPECT_EQ(LinesAfter(dry.out, "warning: "), warnings);
     // What the run wrote to a disk file, against what the dry run said.
     std::vector<std::string> written;
-    for (const auto& [entry, bytes] : plain.Listing()) {
+    for (const auto& [entry, bytes] : plain.Files()) {
       const auto was = c.before.find(entry);
       if (entry.back() == '/') continue;
       if (was == c.before.end() || was->second != bytes) {
@@ -720,7 +720,7 @@ TEST(CheckEndToEndTest, TheFileSizeLimitIsForeseenAndTraced) {
   const Ran ran = RunIn(checked.path(), CheckBinary(),
                         {"--run", "in.txt", "out.txt"}, kLimit);
   EXPECT_EQ(ran.out, expected.out);
-  EXPECT_EQ(checked.Listing(), plain.Listing());
+  EXPECT_EQ(checked.Files(), plain.Files());
   EXPECT_EQ(checked.Read("out.txt").size(), static_cast<std::size_t>(kLimit));
   const std::string failure =
       "{DOS}\\OUT.TXT ({HOST}/out.txt): 61 Disk full at BodyPass 0004:0004 "
@@ -769,7 +769,7 @@ TEST(CheckEndToEndTest, RunOnTheScreenIsDrovalinThenTheTrace) {
               "at BodyPass 0004:0004 (follows from the 64 at 0001:0008)\r\n";
     EXPECT_EQ(ran.ran.out.substr(expected.ran.out.size()), trace);
     EXPECT_EQ(ran.ran.status, trace.empty() ? 0 : 1);
-    EXPECT_EQ(checked.Listing(), plain.Listing());
+    EXPECT_EQ(checked.Files(), plain.Files());
   }
 }
 
@@ -813,7 +813,7 @@ TEST(CheckEndToEndTest, OwnOptions) {
     EXPECT_EQ(ran.out.rfind(c.out_begins, 0), 0u) << ran.out;
     EXPECT_EQ(ran.err.rfind(c.err_begins, 0), 0u) << ran.err;
   }
-  EXPECT_EQ(folder.Listing(), (Files{{"in.txt", kReport}}));
+  EXPECT_EQ(folder.Files(), (Files{{"in.txt", kReport}}));
 }
 
 }  // namespace

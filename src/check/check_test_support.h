@@ -17,15 +17,6 @@ namespace check_test {
 class Folder : public test_support::ScratchFolder {
  public:
   Folder() : ScratchFolder("drovalin-check") {}
-
-  // Every entry below the folder with its bytes; folders end in '/', links
-  // read as "<link to TARGET>", other entries that are not files as
-  // "<special>".
-  std::map<std::string, std::string> Listing() const { return Files(); }
-  // Listing plus each entry's modification time, to the nanosecond.
-  std::map<std::string, std::string> ListingWithTimes() const {
-    return FilesWithTimes();
-  }
 };
 
 using Ran = test_support::Ended;

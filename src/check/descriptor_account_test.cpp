@@ -108,7 +108,7 @@ TEST(DescriptorAccountTest, DryRunOfDescriptorsAndLeftOutArguments) {
     Folder folder;
     folder.Add("in.txt", kReport);
     for (const auto& [name, bytes] : c.before) folder.Add(name, bytes);
-    const Files before = folder.ListingWithTimes();
+    const Files before = folder.FilesWithTimes();
     std::vector<std::string> args = c.args;
     const bool shell = !args.empty() && args[0] == "-c";
     if (shell) args.push_back(CheckBinary());
@@ -124,7 +124,7 @@ TEST(DescriptorAccountTest, DryRunOfDescriptorsAndLeftOutArguments) {
           << ran.out;
     }
     EXPECT_TRUE(ran.out.ends_with("\n" + c.out_ends)) << ran.out;
-    EXPECT_EQ(folder.ListingWithTimes(), before);
+    EXPECT_EQ(folder.FilesWithTimes(), before);
   }
 }
 

@@ -55,7 +55,7 @@ TEST(ExamplesTest, NightlyReportAlertsOnAnyStatusButZero) {
       << lf.err;
   EXPECT_NE(lf.err.find("warning: LF-only line ends"), std::string::npos);
   int bodies = 0;
-  for (const auto& [name, bytes] : folder.Listing()) {
+  for (const auto& [name, bytes] : folder.Files()) {
     if (name.rfind("good/body-", 0) == 0) {
       ++bodies;
       EXPECT_EQ(bytes, SourceFile("tests/sample/report.expected"));

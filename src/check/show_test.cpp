@@ -50,11 +50,11 @@ std::vector<std::string> LinesOf(const std::string& text) {
 Ran ShowIn(const Files& files, std::vector<std::string> args) {
   Folder folder;
   for (const auto& [name, bytes] : files) folder.Add(name, bytes);
-  const Files before = folder.ListingWithTimes();
+  const Files before = folder.FilesWithTimes();
   args.insert(args.begin(), {"COLUMNS=60", CheckBinary()});
   const Ran ran = RunIn(folder.path(), "/usr/bin/env", args);
   EXPECT_FALSE(ran.timed_out);
-  EXPECT_EQ(folder.ListingWithTimes(), before);
+  EXPECT_EQ(folder.FilesWithTimes(), before);
   return ran;
 }
 
