@@ -12,7 +12,7 @@ Condition DiskReader::Read(char* data, std::size_t size_bytes,
   *got = 0;
   while (*got < size_bytes) {
     if (next_ == end_) {
-      if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
+      if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kAheadBytes);
       std::size_t n = 0;
       const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
                                     /*may_wait=*/false);
@@ -34,7 +34,7 @@ Condition DiskReader::Read(char* data, std::size_t size_bytes,
 Condition DiskReader::ReadInPlace(const char** data, std::size_t* got) {
   *got = 0;
   if (next_ == end_) {
-    if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
+    if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kAheadBytes);
     std::size_t n = 0;
     const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
                                   /*may_wait=*/false);

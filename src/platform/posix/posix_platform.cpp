@@ -27,6 +27,7 @@ namespace platform::posix {
 
 namespace {
 
+constexpr int kStdErr = 2;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
@@ -70,26 +71,32 @@ PosixPlatform::PosixPlatform(int argc, const char* const* argv)
 // Also when the program leaves by another way than its end.
 PosixPlatform::~PosixPlatform() { Terminate(0); }
 
+// Each standard handle is looked at once: what the host tells of standard
+// input and output is kept for the console start-up.
 void PosixPlatform::Start() {
   ProcessSignals::Install();
-  // A standard handle closed at start is the null device, so that no file
-  // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
-    if (HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETFD); }) < 0 &&
-        errno == EBADF) {
-      const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (null_fd >= 0 && null_fd != fd) {
-        HostCall([&] { return ::dup2(null_fd, fd); });
-        ::close(null_fd);
-      }
+    struct stat st;
+    if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0) {
+      if (fd == kStdErr) continue;
+      // Only a character device can be a terminal.
+      standard_[fd] = {.known = true,
+                       .st = st,
+                       .terminal = S_ISCHR(st.st_mode) && ::isatty(fd) != 0};
+      continue;
+    }
+    // A standard handle closed at start is the null device, so that no file
+    // the program opens can take its number.
+    if (errno != EBADF) continue;
+    const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      HostCall([&] { return ::dup2(null_fd, fd); });
+      ::close(null_fd);
     }
   }
+  stdout_terminal_ = standard_[kStdOut].terminal;
+  OutputBuffer::SetTerminal(stdout_terminal_);
   names_ = std::make_unique<HostNames>();
-  // Asked once; only a character device can be a terminal.
-  struct stat st;
-  stdout_terminal_ =
-      HostCall({.fd = kStdOut}, [&] { return ::fstat(kStdOut, &st); }) == 0 &&
-      S_ISCHR(st.st_mode) && ::isatty(kStdOut) != 0;
 }
 
 // Everything the program has written is where others can see it, and the
@@ -117,13 +124,20 @@ DiskReader& PosixPlatform::ReaderOf(Handle handle, DiskFile& disk) {
 // A file the program opened stands at its start until it is written.
 DiskWriter& PosixPlatform::WriterOf(Handle handle, DiskFile& disk) {
   if (!disk.writer) {
+    const HandleState* state = State(handle);
     disk.writer = std::make_unique<DiskWriter>(
-        handle, DiskWriter::HostPolicy(handle), disk.opened_at);
+        handle, DiskWriter::HostPolicy(handle), disk.opened_at,
+        state != nullptr && state->known ? state->st.st_size : -1);
   }
   return *disk.writer;
 }
 
 bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
+  if (const Standard* standard = StandardOf(handle);
+      standard && standard->known) {
+    *st = standard->st;
+    return true;
+  }
   if (const HandleState* state = State(handle); state && state->known) {
     *st = state->st;
     return true;
@@ -316,8 +330,10 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   if (!StatOf(handle, &st)) return info;
   info.character_device = S_ISCHR(st.st_mode);
   // A terminal is the console device; only a character device can be one.
+  const Standard* standard = StandardOf(handle);
   if (info.character_device &&
-      (handle == kStdOut ? stdout_terminal_ : ::isatty(handle) != 0)) {
+      (standard && standard->known ? standard->terminal
+                                   : ::isatty(handle) != 0)) {
     info.console_input = true;
     info.console_output = true;
     info.display_terminal = SameTerminal(handle, kStdOut);

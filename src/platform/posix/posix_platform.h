@@ -71,6 +71,15 @@ class PosixPlatform : public Platform {
     dev_t terminal = 0;  // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // What the host told at start of standard input and output.
+  struct Standard {
+    bool known = false;
+    struct stat st {};
+    bool terminal = false;
+  };
+  const Standard* StandardOf(Handle handle) const {
+    return handle == kStdIn || handle == kStdOut ? &standard_[handle] : nullptr;
+  }
   // What the host tells of a handle: at opening for the handles the program
   // opened, which it does not ask again.
   bool StatOf(Handle handle, struct stat* st);
@@ -110,6 +119,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<LookUp> identified_;
   std::unique_ptr<TerminalDisplay> display_;
   bool display_checked_ = false;
+  Standard standard_[2];
   bool stdout_terminal_ = false;
   std::string glyphs_;  // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
