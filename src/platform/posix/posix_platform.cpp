@@ -1,7 +1,6 @@
 #include "platform/posix/posix_platform.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,11 +57,6 @@ bool SameTerminal(int a, int b) {
           HostCall({.fd = b}, [&] { return ::tcgetsid(b); }) >= 0);
 }
 
-bool WouldWait(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return HostCall({.fd = fd}, [&] { return ::poll(&p, 1, 0); }) == 0;
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform(int argc, const char* const* argv)
@@ -110,14 +104,16 @@ PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-void PosixPlatform::AddDisk(Handle handle) {
+void PosixPlatform::AddDisk(Handle handle, bool waits) {
   const auto i = static_cast<std::size_t>(handle);
   if (disk_.size() <= i) disk_.resize(i + 1);
   disk_[i] = std::make_unique<DiskFile>();
+  disk_[i]->waits = waits;
 }
 
 DiskReader& PosixPlatform::ReaderOf(Handle handle, DiskFile& disk) {
-  if (!disk.reader) disk.reader = std::make_unique<DiskReader>(handle);
+  if (!disk.reader)
+    disk.reader = std::make_unique<DiskReader>(handle, disk.waits);
   return *disk.reader;
 }
 
@@ -190,7 +186,12 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   state.known = true;
   state.st = st;
   handles_[fd] = state;
-  if (state.regular) AddDisk(fd);
+  if (state.regular) {
+    AddDisk(fd);
+  } else if (access == Access::kRead &&
+             (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    AddDisk(fd, /*waits=*/true);
+  }
   *handle = fd;
   return Condition::kOk;
 }
@@ -203,7 +204,9 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   const int fd =
       OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
   if (fd < 0) return RefusalOf(errno, path);
-  handles_[fd] = HandleState{true};
+  HandleState state;
+  state.regular = true;
+  handles_[fd] = state;
   AddDisk(fd);
   *handle = fd;
   return Condition::kOk;
@@ -234,9 +237,9 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
   if (DiskFile* disk = Disk(handle)) {
     return ReaderOf(handle, *disk).Read(data, size_bytes, got);
   }
-  // Someone may have to answer what the program wrote before.
-  if (WouldWait(handle)) ProcessSignals::DeliverAll();
-  return ReadBlock(handle, data, size_bytes, got);
+  HandleState* state = State(handle);
+  return ReadBlock(handle, data, size_bytes, got, /*may_wait=*/true,
+                   state != nullptr ? &state->input : nullptr);
 }
 
 Condition PosixPlatform::Write(Handle handle, const char* data,
@@ -258,7 +261,7 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return Condition::kOk;
   }
   ProcessSignals::SafePoint();
-  if (DiskFile* disk = Disk(handle)) {
+  if (DiskFile* disk = Disk(handle); disk != nullptr && !disk->waits) {
     // The zero-byte write cuts a file at its position.
     DiskWriter& writer = WriterOf(handle, *disk);
     return size_bytes == 0 ? writer.Cut()
@@ -312,7 +315,9 @@ Condition PosixPlatform::ReadInPlace(Handle handle, const char** data,
 
 char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
   DiskFile* disk = Disk(handle);
-  return disk == nullptr ? nullptr : WriterOf(handle, *disk).Window(size_bytes);
+  return disk == nullptr || disk->waits
+             ? nullptr
+             : WriterOf(handle, *disk).Window(size_bytes);
 }
 
 // Standard output is buffered in user space, and no place to stop. A
