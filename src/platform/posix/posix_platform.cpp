@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ namespace platform::posix {
 namespace {
 
 constexpr int kStdErr = 2;
+const dev_t kNullDevice = makedev(1, 3);  // /dev/null on Linux
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
@@ -185,6 +187,7 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   state.regular = S_ISREG(st.st_mode);
   state.known = true;
   state.st = st;
+  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
   handles_[fd] = state;
   if (state.regular) {
     AddDisk(fd);
@@ -268,6 +271,12 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
                            : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
+  // The null device takes every byte and shows none to anyone: the host is
+  // not even asked.
+  if (const HandleState* state = State(handle); state && state->null_device) {
+    *written = size_bytes;
+    return Condition::kOk;
+  }
   // A device, a pipe or a FIFO hands the bytes to their reader at once, so
   // what the program wrote before reaches it first.
   ProcessSignals::DeliverAll();

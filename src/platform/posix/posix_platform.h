@@ -68,9 +68,10 @@ class PosixPlatform : public Platform {
     bool regular = false;  // a regular file: reads never wait
     bool known = false;    // st is what the host told at opening
     struct stat st {};
-    bool raw = false;    // a terminal switched to raw mode
-    WaitingInput input;  // what reads that may wait know of it
-    dev_t terminal = 0;  // which terminal, when raw
+    bool raw = false;          // a terminal switched to raw mode
+    WaitingInput input;        // what reads that may wait know of it
+    bool null_device = false;  // the host's null device
+    dev_t terminal = 0;        // which terminal, when raw
   };
   HandleState* State(Handle handle);
   // What the host told at start of standard input and output.

@@ -295,12 +295,16 @@ void TextFiles::WriteLineByBytes(std::string_view text) {
     return;
   }
   // 1. Width check: files through the file services have no width limit.
-  // 2. The text, byte by byte; 3. the end of line.
+  // 2. The text, byte by byte; 3. the end of line; 4. a character device
+  // has the statement's bytes delivered by its end.
+  if (record.kind == FileKind::kHostDevice) {
+    writer_.WriteLineToDevice(record, text);
+    current_ = nullptr;
+    return;
+  }
   writer_.PutBytes(record, text);
   writer_.PutByte(record, '\r');
   writer_.PutByte(record, '\n');
-  // 4. A character device has the statement's bytes delivered by its end.
-  if (record.kind == FileKind::kHostDevice) writer_.WriteOut(record);
   current_ = nullptr;
 }
 
