@@ -34,10 +34,6 @@ void Console::StartUp() {
   }
 }
 
-// A destination that others had meanwhile catches up; then the width check:
-// a line that does not fit in the rest of the row starts on a new one.
-void Console::WriteLine(std::string_view text) { sink_->PutLine(text); }
-
 int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
 
 void Console::WriteText(std::string_view text) {

@@ -25,7 +25,10 @@ class Console {
   void StartUp();
 
   // Writes a line: the width check, the text, the end of line. Never fails.
-  void WriteLine(std::string_view text);
+  // `plain`: no byte of the text is below 1Bh.
+  void WriteLine(std::string_view text, bool plain = false) {
+    sink_->PutLine(text, plain);
+  }
   // The pieces of a line, for the unhandled-failure report.
   void WriteText(std::string_view text);
   void EndOfLine();

@@ -7,7 +7,7 @@
 
 namespace textio {
 
-class ConsoleStream : public ConsoleSink {
+class ConsoleStream final : public ConsoleSink {
  public:
   // drop_ff: the display is in a graphics mode, where FFh is dropped like 00h.
   // The bytes go to `handle`, standard output unless another is given.
@@ -19,7 +19,7 @@ class ConsoleStream : public ConsoleSink {
         handle_(handle) {}
 
   void Put(std::string_view bytes) override;
-  void PutLine(std::string_view text) override;
+  void PutLine(std::string_view text, bool plain = false) override;
   int Column() const override { return column_; }
   int Width() const override { return width_; }
 

@@ -31,11 +31,12 @@ class BlockWriter {
   }
   void PutBytes(FileRecord& record, std::string_view bytes);
 
-  // A line and its CR LF into a disk file's block when they fit in it, as
-  // the byte step would put them; false, with nothing written, otherwise.
-  // For a record written in place; the byte step stays the reference.
+  // A line and its CR LF into a disk file's block when the block lies in
+  // the host's memory (decided for each block by PlaceNextBlock) and they
+  // fit in it, as the byte step would put them; false, with nothing
+  // written, otherwise. The byte step stays the reference.
   bool PutLineInBlock(FileRecord& record, std::string_view text) {
-    if (!record.writes_in_place ||
+    if (record.out == record.buffer.data() ||
         record.count + text.size() + 2 > record.buffer_size()) {
       return false;
     }
@@ -48,7 +49,9 @@ class BlockWriter {
   }
 
   // Where a disk file's next block goes: straight into the host's memory
-  // when the host offers it, otherwise the record's buffer.
+  // when the host offers it for this block, otherwise the record's buffer.
+  // Asked for every block: the host's offer comes and goes as the file
+  // grows.
   void PlaceNextBlock(FileRecord& record);
 
   // A disk file's pending cut, then the bytes waiting, in one call. A short
