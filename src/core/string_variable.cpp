@@ -20,7 +20,7 @@ void StringVariable::Swap(std::string& line) {
 
 void StringVariable::Lend(const char* data, std::size_t size, bool plain,
                           StringVariable** slot) {
-  Release();
+  if (slot != slot_) Release();
   data_ = data;
   size_ = size;
   plain_ = plain;

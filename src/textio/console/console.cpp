@@ -30,7 +30,9 @@ void Console::StartUp() {
     screen_ = screen.get();
     sink_ = std::move(screen);
   } else {
-    sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+    auto stream = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+    stream_ = stream.get();
+    sink_ = std::move(stream);
   }
 }
 
