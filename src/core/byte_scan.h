@@ -17,7 +17,10 @@
 #include <immintrin.h>
 #define DROVALIN_BYTE_SCAN_AVX2 1
 #if __has_include(<sys/platform/x86.h>)
+// The C library's header names C's boolean type, which is C++'s bool.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
 #endif
 #endif
 

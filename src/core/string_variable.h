@@ -7,8 +7,9 @@
 // slot first, so a lender never reaches a variable that is gone.
 //
 // The variable also carries what the lender knew of the bytes: whether none
-// of them is below 1Bh (no line end, 00h, 1Ah or control byte), so that the
-// console need not look at them again. Shortening keeps that; any other
+// of them is below 1Bh (no CR or LF, no 00h or 1Ah, none of the controls
+// from tab to CR that the console stream treats apart), so that the console
+// need not look at them again. Shortening keeps that; any other
 // assignment forgets it.
 #ifndef DROVALIN_CORE_STRING_VARIABLE_H_
 #define DROVALIN_CORE_STRING_VARIABLE_H_
