@@ -166,15 +166,19 @@ fuzz: fuzz-packages fuzz-build
 	fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The hot paths (Google Benchmark), then the whole program on generated
-# reports of 1 MiB to 1 GiB against cat, mawk and gawk. BENCH_ARGS passes
-# options on, e.g. BENCH_ARGS="--skip-1g --runs 3".
+# reports of 1 MiB to 1 GiB against the floor, dd, cat, mawk and gawk, and
+# every road (pipe input, NUL output, short lines, heading lines, a 4 KB
+# run, a terminal) against its floor. BENCH_ARGS passes options on, e.g.
+# BENCH_ARGS="--skip-1g --runs 3".
 BENCH_ARGS ?=
 bench: bench-packages
 	cmake --preset bench
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/drovalin_microbench --benchmark_min_time=0.2
 	python3 bench/run_bench.py --drovalin $(BENCH_BUILD)/drovalin \
-	  --floor $(BENCH_BUILD)/bench/drovalin_floor --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
+	  --floor $(BENCH_BUILD)/bench/drovalin_floor \
+	  --floor-static $(BENCH_BUILD)/bench/drovalin_floor_static \
+	  --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \

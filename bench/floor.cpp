@@ -4,8 +4,8 @@
 // reads 1 MiB at a time, finds the line ends in one vector pass, gathers the
 // kept bytes of each line into one buffer and writes that buffer to the
 // output file and to standard output. Heading lines go to standard output
-// only; the last line is dropped. The benchmark compares the program with
-// this, not with a plain copy.
+// only, gathered in a buffer of their own; the last line is dropped. The
+// benchmark compares the program with this, not with a plain copy.
 //
 //   drovalin_floor infile outfile
 #include <fcntl.h>
@@ -36,7 +36,8 @@ class Floor {
       : out_fd_(out_fd),
         in_(new char[kIoBytes]),
         kept_(new char[2 * kIoBytes]),
-        line_(new char[kIoBytes]) {}
+        line_(new char[kIoBytes]),
+        shown_(new char[2 * kIoBytes]) {}
 
   void Run(int in_fd) {
     for (;;) {
@@ -47,6 +48,7 @@ class Floor {
     // The last line, complete or not, is read and dropped.
     kept_size_ -= last_size_;
     last_size_ = 0;
+    ShowHeading();
     Flush();
   }
 
@@ -78,15 +80,19 @@ class Floor {
     held_ += n;
   }
 
-  // One line with its CR LF. Heading lines go to standard output at once;
-  // body lines, trimmed, into the one buffer for both outputs. The last body
-  // line gathered is not written until another follows it.
+  // One line with its CR LF. Heading lines go to their buffer for standard
+  // output, which is written before the first body line; body lines,
+  // trimmed, into the one buffer for both outputs. The last body line
+  // gathered is not written until another follows it.
   void Line(const char* p, std::size_t n) {
     const std::size_t text = n >= 2 ? n - 2 : 0;
     if (heading_ && text > 0 && p[0] == ' ') {
-      WriteAll(1, p, n);
+      if (shown_size_ >= kIoBytes) ShowHeading();
+      std::memcpy(shown_.get() + shown_size_, p, n);
+      shown_size_ += n;
       return;
     }
+    if (heading_) ShowHeading();
     heading_ = false;
     const std::size_t keep = text >= kTrim ? text - kTrim : 0;
     if (kept_size_ >= kIoBytes) Flush();  // writes of about 1 MiB
@@ -96,6 +102,11 @@ class Floor {
     to[keep + 1] = '\n';
     kept_size_ += keep + 2;
     last_size_ = keep + 2;
+  }
+
+  void ShowHeading() {
+    WriteAll(1, shown_.get(), shown_size_);
+    shown_size_ = 0;
   }
 
   // Everything but the last body line goes to both outputs.
@@ -108,8 +119,8 @@ class Floor {
   }
 
   int out_fd_;
-  std::unique_ptr<char[]> in_, kept_, line_;
-  std::size_t kept_size_ = 0, last_size_ = 0, held_ = 0;
+  std::unique_ptr<char[]> in_, kept_, line_, shown_;
+  std::size_t kept_size_ = 0, last_size_ = 0, held_ = 0, shown_size_ = 0;
   bool heading_ = true;
 };
 

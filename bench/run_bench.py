@@ -2,7 +2,9 @@
 """The whole program against the floor, dd, cat and the same job in awk.
 
 Generates deterministic reports (a few heading lines, then body lines of 20
-to 120 bytes with CR LF), then runs each command several times, alternating:
+to 120 bytes with CR LF; and for the roads below, reports of 4-byte lines
+and of heading lines for their first half), then runs each command several
+times, alternating:
 
   floor in out > /dev/null         the least a program must do for these
                                    bytes, without the DOS rules (bench/floor)
@@ -17,26 +19,37 @@ to 120 bytes with CR LF), then runs each command several times, alternating:
 
 Wall time is taken around the start and the wait of each command, CPU time
 (user + system) from wait4. It prints the medians and the ratios, the peak
-resident memory of drovalin, then a 4 KB report run many times against cat
-and mawk with the system calls of one run counted, and the goals as met or
-not. Before timing, it checks that drovalin, the floor and mawk give the same
-bytes.
+resident memory of drovalin, then a 4 KB report run many times against cat,
+mawk and the floor linked statically with the system calls of one run
+counted. Then every road side by side, each against its own floor: the main
+road, input from a pipe, output to NUL, 4-byte lines, a report half heading
+lines, the 4 KB run and the console on a terminal, with the instructions a
+line from callgrind where valgrind is installed; and last the goals, each
+as met or not. Before timing, it checks that drovalin, the floor and mawk
+give the same bytes.
 """
 
 import argparse
 import collections
+import fcntl
 import os
+import pty
 import random
 import re
 import shutil
 import statistics
-import subprocess
+import struct
 import sys
 import tempfile
+import termios
+import threading
 import time
 
 MIB = 1024 * 1024
 SIZES = {"4K": 4096, "1M": MIB, "16M": 16 * MIB, "256M": 256 * MIB, "1G": 1024 * MIB}
+# The kinds of report: the letter that begins the file's name, and what its
+# lines are.
+KINDS = {"report": "r", "short": "s", "heading": "h"}
 FORMAT_VERSION = 1
 
 AWK_JOB = (
@@ -48,26 +61,35 @@ AWK_BEGIN = "BEGIN { heading = 1 }"
 
 TIME = "/usr/bin/time"  # GNU time, for the peak resident memory
 STRACE = "strace"
+VALGRIND = "valgrind"  # optional: instructions a line
 
-# The goals: (what, figure's key, limit, "max" or "min").
-GOAL_CPU_TO_FLOOR = 1.5    # 256M, CPU, drovalin / floor, at most
-GOAL_WALL_TO_DD = 1.5      # 256M, wall, drovalin / dd, at most
-GOAL_SMALL_TO_CAT = 0.8    # 4K, wall of one run, drovalin / cat, at most
-GOAL_RSS_KIB = 4 * 1024    # peak resident memory at any size, at most
+# The goals, each at most.
+GOAL_CPU_TO_FLOOR = 1.5    # 256M, CPU, drovalin / floor
+GOAL_WALL_TO_DD = 1.5      # 256M, wall, drovalin / dd
+GOAL_PIPE_TO_FILE = 1.2    # wall, input from a pipe / from the file
+GOAL_NUL_TO_FILE = 1.2     # wall, output to NUL / to a file
+GOAL_SHORT_TO_FLOOR = 2.0  # CPU, 4-byte lines, drovalin / floor
+GOAL_SMALL_TO_CAT = 0.8    # 4K, wall of one run, drovalin / cat
+GOAL_RSS_KIB = 4 * 1024    # peak resident memory at any size
 SMALL_RUNS = 300
+TERMINAL_SIZE = "16M"      # the console on a terminal: a terminal is slow
+CALLGRIND_SIZE = "16M"     # instructions a line, counted on this size
 
 # --- Reports.
 
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789      .,-/:"
 
 
-def report_name(label):
+def report_name(label, kind="report"):
     # A name the program takes as it is: eight plus three characters.
-    return "r%s.txt" % label.lower()
+    return "%s%s.txt" % (KINDS[kind], label.lower())
 
 
-def generate(path, size_bytes, seed):
-    """Writes a report of at least size_bytes; the same bytes every time."""
+def generate(path, size_bytes, seed, kind="report"):
+    """Writes a report of at least size_bytes; the same bytes every time.
+    "report": body lines of 20 to 120 bytes; "short": body lines of 4 bytes
+    and CR LF; "heading": lines as in "report", those of the first half
+    heading lines (beginning with a space)."""
     rng = random.Random(seed)
     pool = "".join(rng.choice(ALPHABET) for _ in range(1 << 16))
     heading = [
@@ -83,12 +105,17 @@ def generate(path, size_bytes, seed):
         number = 0
         chunk = []
         while total < size_bytes:
-            length = rng.randint(20, 120)  # with CR LF
-            head = "R%07d " % (number % 10000000)
-            start = rng.randrange(0, len(pool) - 120)
-            text = head + pool[start:start + length - 2 - len(head)]
+            if kind == "short":
+                start = rng.randrange(0, len(pool) - 4)
+                text = pool[start:start + 4].replace(" ", "X")
+            else:
+                length = rng.randint(20, 120)  # with CR LF
+                head = ("  %07d " if kind == "heading" and total < size_bytes // 2
+                        else "R%07d ") % (number % 10000000)
+                start = rng.randrange(0, len(pool) - 120)
+                text = head + pool[start:start + length - 2 - len(head)]
             chunk.append(text + "\r\n")
-            total += length
+            total += len(text) + 2
             number += 1
             if len(chunk) >= 4096:
                 f.write("".join(chunk))
@@ -98,12 +125,12 @@ def generate(path, size_bytes, seed):
     os.replace(tmp, path)
 
 
-def ensure_report(data_dir, label):
-    path = os.path.join(data_dir, report_name(label))
+def ensure_report(data_dir, label, kind="report"):
+    path = os.path.join(data_dir, report_name(label, kind))
     stamp = path + ".v%d" % FORMAT_VERSION
     if not (os.path.exists(path) and os.path.exists(stamp)):
         print("generating %s ..." % path, flush=True)
-        generate(path, SIZES[label], seed=SIZES[label])
+        generate(path, SIZES[label], seed=SIZES[label], kind=kind)
         open(stamp, "w").close()
     return path
 
@@ -128,20 +155,65 @@ def spawn_actions(stdin_path, stdout_path):
     ]
 
 
+# Standard output on a terminal of 80 columns and 25 rows, shown by nobody:
+# what it is sent is read and dropped, and its cursor report is answered.
+TERMINAL = "(a terminal)"
+TERMINAL_ROWS = 25
+TERMINAL_COLUMNS = 80
+CURSOR_QUERY = b"\x1b[6n"
+
+
+class Terminal:
+    def __init__(self):
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0))
+        self.thread = threading.Thread(target=self._drain, daemon=True)
+        self.thread.start()
+
+    def _drain(self):
+        tail = b""
+        while True:
+            try:
+                data = os.read(self.master, 1 << 16)
+            except OSError:  # every slave closed
+                return
+            if not data:
+                return
+            seen = tail + data
+            for _ in range(seen.count(CURSOR_QUERY)):
+                os.write(self.master, b"\x1b[%d;1R" % TERMINAL_ROWS)
+            tail = seen[-(len(CURSOR_QUERY) - 1):]
+
+    def close(self):
+        os.close(self.slave)
+        self.thread.join()
+        os.close(self.master)
+
+
 def run(argv, cwd, stdin_path, stdout_path):
     """Runs argv with its standard streams redirected: wall time, and the CPU
-    time that wait4 reports of it."""
+    time that wait4 reports of it. stdout_path TERMINAL: on a terminal."""
     env = dict(os.environ, LC_ALL="C")
+    terminal = None
+    if stdout_path == TERMINAL:
+        terminal = Terminal()
+        env["TERM"] = "xterm"
+        actions = [(os.POSIX_SPAWN_OPEN, 0, stdin_path, os.O_RDONLY, 0),
+                   (os.POSIX_SPAWN_DUP2, terminal.slave, 1)]
+    else:
+        actions = spawn_actions(stdin_path, stdout_path)
     here = os.getcwd()
     os.chdir(cwd)
     try:
         start = time.perf_counter()
-        pid = os.posix_spawnp(argv[0], argv, env,
-                              file_actions=spawn_actions(stdin_path, stdout_path))
+        pid = os.posix_spawnp(argv[0], argv, env, file_actions=actions)
         _, status, usage = os.wait4(pid, 0)
         seconds = time.perf_counter() - start
     finally:
         os.chdir(here)
+        if terminal:
+            terminal.close()
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
         sys.exit("%s failed: status %d" % (" ".join(argv), status))
     return Run(seconds, usage.ru_utime, usage.ru_stime)
@@ -241,20 +313,24 @@ def machine():
 
 # --- The benchmark.
 
+def stdout_of(data_dir, stdout):
+    return stdout if stdout in (TERMINAL, os.devnull) else os.path.join(data_dir, stdout)
+
+
 def time_all(table, data_dir, runs):
     names = list(table)
     # A first run of each, untimed, puts the report in the page cache.
     for name in names:
         argv, stdout, outputs = table[name]
         remove(data_dir, outputs)
-        run(argv, data_dir, os.devnull, os.path.join(data_dir, stdout))
+        run(argv, data_dir, os.devnull, stdout_of(data_dir, stdout))
     results = {name: [] for name in names}
     for i in range(runs):
         # Alternating, in an order that turns by one each round.
         for name in names[i % len(names):] + names[:i % len(names)]:
             argv, stdout, outputs = table[name]
             remove(data_dir, outputs)
-            results[name].append(run(argv, data_dir, os.devnull, os.path.join(data_dir, stdout)))
+            results[name].append(run(argv, data_dir, os.devnull, stdout_of(data_dir, stdout)))
     for name in names:
         remove(data_dir, table[name][2])
     return results
@@ -320,6 +396,11 @@ def bench_small(args):
     table = commands(args, report)
     for name in ("drovalin >file", "gawk", "dd bs=64k"):
         del table[name]
+    # The least a program can cost here: linked as drovalin is, the same
+    # job with no DOS rules.
+    if args.floor_static:
+        table["floor, static"] = ([args.floor_static, report, "out.txt"], os.devnull,
+                                  ["out.txt"])
     results = time_all(table, data_dir, args.small_runs)
     med = medians(results)
     cpu = {name: statistics.median(r.cpu for r in rs) for name, rs in results.items()}
@@ -334,6 +415,8 @@ def bench_small(args):
             med[name].seconds / med["cat"].seconds))
     summary = {"small_to_cat": med[d].seconds / med["cat"].seconds,
                "rss_kib": drovalin_rss_kib(args, data_dir, report)}
+    if "floor, static" in med:
+        summary["floor_to_cat"] = med["floor, static"].seconds / med["cat"].seconds
     if shutil.which(STRACE):
         counts = syscall_counts([args.drovalin, report, "out.txt"], data_dir, os.devnull)
         remove(data_dir, ["out.txt"])
@@ -343,6 +426,156 @@ def bench_small(args):
                              sorted(counts.items(), key=lambda kv: -kv[1]))))
         summary["syscalls"] = total
     return summary
+
+
+# --- Every road, each against its floor.
+
+def check_same_bytes(args, report, stdout=os.devnull):
+    """drovalin and the floor write the same output file and console."""
+    d = args.data
+    j = lambda name: os.path.join(d, name)
+    run([args.drovalin, report, "out.txt"], d, os.devnull, j("stdout.txt"))
+    run([args.floor, report, "floor.txt"], d, os.devnull, j("floorout.txt"))
+    same = (same_bytes(j("out.txt"), j("floor.txt")) and
+            same_bytes(j("stdout.txt"), j("floorout.txt")))
+    remove(d, ["out.txt", "floor.txt", "stdout.txt", "floorout.txt"])
+    if not same:
+        sys.exit("drovalin and the floor disagree on %s" % report)
+
+
+def sh(command):
+    return ["sh", "-c", command]
+
+
+class Road:
+    """One road: two commands timed in turn, and the ratio of one of their
+    figures ("wall" or "cpu")."""
+
+    def __init__(self, name, label, a, b, versus, figure, goal=None, note=""):
+        self.name, self.label, self.a, self.b = name, label, a, b
+        self.versus, self.figure, self.goal, self.note = versus, figure, goal, note
+        self.ratio = None
+        self.seconds = None
+        self.instructions = None  # (drovalin, floor) a line, from callgrind
+
+
+def time_road(args, road):
+    results = time_all(collections.OrderedDict([("a", road.a), ("b", road.b)]),
+                       args.data, args.runs)
+    if road.figure == "cpu":
+        pick = lambda r: r.cpu
+    else:
+        pick = lambda r: r.seconds
+    # The ratio pair by pair, so that a drift of the machine's speed between
+    # rounds does not move it.
+    road.ratio = statistics.median(pick(a) / pick(b)
+                                   for a, b in zip(results["a"], results["b"]))
+    road.seconds = (statistics.median(pick(r) for r in results["a"]),
+                    statistics.median(pick(r) for r in results["b"]))
+
+
+def callgrind_instructions(argv):
+    """The instructions callgrind counts in one run, or None."""
+    with tempfile.NamedTemporaryFile("r", suffix=".callgrind") as log:
+        env = dict(os.environ, LC_ALL="C")
+        pid = os.posix_spawnp(VALGRIND, [VALGRIND, "--tool=callgrind",
+                                         "--callgrind-out-file=/dev/null",
+                                         "--log-file=" + log.name] + argv, env,
+                              file_actions=spawn_actions(os.devnull, os.devnull))
+        os.waitpid(pid, 0)
+        m = re.search(r"Collected\s*:\s*(\d+)", log.read())
+        return int(m.group(1)) if m else None
+
+
+def instructions_a_line(args, kind, size_label=CALLGRIND_SIZE):
+    """drovalin's and the floor's instructions a line on a report of `kind`."""
+    path = ensure_report(args.data, size_label, kind)
+    lines = count_lines(path)
+    here = os.getcwd()
+    os.chdir(args.data)
+    try:
+        figures = []
+        for program in (args.drovalin, args.floor):
+            n = callgrind_instructions([program, os.path.basename(path), "out.txt"])
+            figures.append(None if n is None else n / lines)
+        remove(args.data, ["out.txt"])
+    finally:
+        os.chdir(here)
+    return None if None in figures else tuple(figures)
+
+
+def count_lines(path):
+    with open(path, "rb") as f:
+        return max(1, sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b"")))
+
+
+def bench_roads(args, small):
+    label = args.road_size
+    d = args.data
+    report = os.path.basename(ensure_report(d, label))
+    short = os.path.basename(ensure_report(d, label, "short"))
+    heading = os.path.basename(ensure_report(d, label, "heading"))
+    on_terminal = os.path.basename(ensure_report(d, TERMINAL_SIZE))
+    for r in (report, short, heading, on_terminal):
+        check_same_bytes(args, r)
+    out = ["out.txt"]
+    drovalin = lambda r, o="out.txt": ([args.drovalin, r, o], os.devnull, out)
+    floor = lambda r: ([args.floor, r, "out.txt"], os.devnull, out)
+    via_sh = lambda command: (sh(command), os.devnull, out)
+    roads = [
+        Road("main road", label, drovalin(report), floor(report), "floor", "cpu",
+             GOAL_CPU_TO_FLOOR),
+        Road("main road", label, drovalin(report),
+             (["dd", "if=" + report, "of=out.txt", "bs=64k", "status=none"],
+              os.devnull, out), "dd bs=64k", "wall", GOAL_WALL_TO_DD),
+        Road("input from a pipe", label,
+             via_sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.drovalin)),
+             via_sh("exec %s %s out.txt" % (args.drovalin, report)),
+             "from the file", "wall", GOAL_PIPE_TO_FILE),
+        Road("  the floor, the same", label,
+             via_sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.floor)),
+             via_sh("exec %s %s out.txt" % (args.floor, report)),
+             "from the file", "wall"),
+        Road("output to NUL", label, drovalin(report, "nul"), drovalin(report),
+             "to a file", "wall", GOAL_NUL_TO_FILE),
+        Road("4-byte lines", label, drovalin(short), floor(short), "floor", "cpu",
+             GOAL_SHORT_TO_FLOOR),
+        Road("half heading lines", label, drovalin(heading), floor(heading), "floor",
+             "cpu"),
+        Road("console on a terminal", TERMINAL_SIZE,
+             ([args.drovalin, on_terminal, "out.txt"], TERMINAL, out),
+             ([args.floor, on_terminal, "out.txt"], TERMINAL, out), "floor", "wall"),
+    ]
+    for road in roads:
+        print("timing %s (%s) ..." % (road.name.strip(), road.versus), flush=True)
+        time_road(args, road)
+    if shutil.which(VALGRIND):
+        print("counting instructions ...", flush=True)
+        by_kind = {kind: instructions_a_line(args, kind) for kind in KINDS}
+        roads[0].instructions = by_kind["report"]
+        roads[5].instructions = by_kind["short"]
+        roads[6].instructions = by_kind["heading"]
+    small_road = Road("4 KB run", "4K", None, None, "cat", "wall", GOAL_SMALL_TO_CAT)
+    small_road.ratio = small["small_to_cat"]
+    if "floor_to_cat" in small:
+        small_road.note = "the static floor: %.2f x cat" % small["floor_to_cat"]
+    roads.insert(7, small_road)
+
+    print()
+    print("every road, side by side (%d runs each, alternating; the ratio is the "
+          "median of the pairs')" % args.runs)
+    print("  %-23s %-6s %-14s %-5s %7s %8s   %-17s %s" % (
+        "road", "report", "against", "of", "ratio", "goal", "", "instructions a line"))
+    for road in roads:
+        met = "" if road.goal is None else (
+            "met" if road.ratio <= road.goal else "NOT met")
+        goal = "" if road.goal is None else "<= %.1f" % road.goal
+        instructions = ("%.0f (floor %.0f)" % road.instructions
+                        if road.instructions else "")
+        print("  %-23s %-6s %-14s %-5s %7.2f %8s   %-17s %s" % (
+            road.name, road.label, road.versus, road.figure, road.ratio, goal, met,
+            instructions or road.note))
+    return roads
 
 
 def free_bytes(path):
@@ -360,6 +593,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--drovalin", required=True, help="the program to measure")
     parser.add_argument("--floor", required=True, help="the floor program (bench/floor.cpp)")
+    parser.add_argument("--floor-static", help="the floor linked as drovalin is, for the 4 KB run")
+    parser.add_argument("--road-size", default="256M",
+                        help="the report size of the roads, of " +
+                        ", ".join(s for s in SIZES if s != "4K"))
     parser.add_argument("--data", required=True, help="folder for the reports and outputs")
     parser.add_argument("--sizes", default="1M,16M,256M,1G",
                         help="comma-separated, of " + ", ".join(s for s in SIZES if s != "4K"))
@@ -370,6 +607,11 @@ def main():
     args = parser.parse_args()
     args.drovalin = os.path.abspath(args.drovalin)
     args.floor = os.path.abspath(args.floor)
+    if args.floor_static:
+        args.floor_static = os.path.abspath(args.floor_static)
+    args.road_size = args.road_size.upper()
+    if args.road_size not in SIZES or args.road_size == "4K":
+        sys.exit("unknown road size %s" % args.road_size)
     args.data = os.path.abspath(args.data)
     os.makedirs(args.data, exist_ok=True)
     for tool in ("cat", "dd", "mawk", "gawk", TIME):
@@ -396,20 +638,16 @@ def main():
             continue
         summary[label] = bench_size(args, label)
     small = bench_small(args)
+    roads = bench_roads(args, small)
 
     print()
     print("goals (standard output to /dev/null):")
     met = True
-    if "256M" in summary:
-        s = summary["256M"]
-        met &= goal_line("256M: CPU (user+system), drovalin / floor", s["cpu_to_floor"],
-                         GOAL_CPU_TO_FLOOR, "%.2f")
-        met &= goal_line("256M: wall, drovalin / dd bs=64k", s["wall_to_dd"],
-                         GOAL_WALL_TO_DD, "%.2f")
-    else:
-        print("  256M: not measured (--sizes)")
-    met &= goal_line("4K: wall of one run, drovalin / cat", small["small_to_cat"],
-                     GOAL_SMALL_TO_CAT, "%.2f")
+    for road in roads:
+        if road.goal is not None:
+            met &= goal_line("%s %s: %s, drovalin / %s" % (
+                road.label, road.name.strip(), road.figure, road.versus),
+                road.ratio, road.goal, "%.2f")
     rss = max([small["rss_kib"]] + [s["rss_kib"] for s in summary.values()])
     met &= goal_line("peak RSS at any size, MiB", rss / 1024.0, GOAL_RSS_KIB / 1024.0, "%.1f")
     if "syscalls" in small:

@@ -166,7 +166,7 @@ void StartWaitingRun(WaitingRun& w, bool console_to_null = false) {
 TEST(SignalsTest, EverySignalThatEndsTheRunLeavesTheBlocksWrittenOut) {
   std::string reference;
   for (const int signal_number :
-       {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM}) {
+       {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal_number));
     WaitingRun w;
     ASSERT_NO_FATAL_FAILURE(StartWaitingRun(w));

@@ -16,6 +16,12 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define DROVALIN_BYTE_SCAN_AVX2 1
+#if __has_include(<sys/platform/x86.h>)
+// The C library's header names C's boolean type, which is C++'s bool.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#endif
 #endif
 
 namespace core {
@@ -93,8 +99,14 @@ inline std::size_t ByLanes(const char* data, std::size_t size,
 
 #if defined(DROVALIN_BYTE_SCAN_AVX2)
 
-// Where the processor has 32-byte lanes (AVX2), asked once at start.
+// Where the processor has 32-byte lanes (AVX2), asked once at start. The C
+// library has asked the processor already; asking it again costs more than
+// a short run's work on a virtual machine, where every question traps.
+#if defined(CPU_FEATURE_ACTIVE)
+inline const bool kWideLanes = CPU_FEATURE_ACTIVE(AVX2);
+#else
 inline const bool kWideLanes = __builtin_cpu_supports("avx2");
+#endif
 
 // The wanted bytes of 32 at `at`, as a bit mask. The 32-byte values stay
 // inside these functions, whose callers need not know the lanes.

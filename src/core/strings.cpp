@@ -4,18 +4,16 @@
 
 namespace core {
 
-int Len(const std::string& text) { return static_cast<int>(text.size()); }
-
-std::string_view MidView(const std::string& text, std::int16_t start,
+std::string_view MidView(std::string_view text, std::int16_t start,
                          std::int16_t length) {
   if (length < 0) throw RuntimeError(kIllegalFunctionCall);
   if (start < 1) throw RuntimeError(kIllegalFunctionCall);
   const std::size_t from = static_cast<std::size_t>(start - 1);
   if (from >= text.size()) return std::string_view();
-  return std::string_view(text).substr(from, static_cast<std::size_t>(length));
+  return text.substr(from, static_cast<std::size_t>(length));
 }
 
-std::string Mid(const std::string& text, std::int16_t start,
+std::string Mid(std::string_view text, std::int16_t start,
                 std::int16_t length) {
   return std::string(MidView(text, start, length));
 }

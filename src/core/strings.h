@@ -7,17 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/string_variable.h"
+
 namespace core {
 
 constexpr int kMaxStringLength = 32767;
 
-int Len(const std::string& text);
+inline int Len(std::string_view text) { return static_cast<int>(text.size()); }
 // Raises 5 for a negative length or a start below 1.
-std::string Mid(const std::string& text, std::int16_t start,
-                std::int16_t length);
+std::string Mid(std::string_view text, std::int16_t start, std::int16_t length);
 // The same substring as Mid, as a view of `text` rather than a copy: for a
 // statement that assigns it at once, so that no new string is made.
-std::string_view MidView(const std::string& text, std::int16_t start,
+std::string_view MidView(std::string_view text, std::int16_t start,
                          std::int16_t length);
 // The string of the one byte `code`; raises 5 outside 0 to 255.
 std::string Chr(int code);
@@ -26,6 +27,9 @@ bool Equal(const std::string& a, const std::string& b);
 // variable = text. A text that is the start of the variable itself, as a
 // substring from position 1 is, only shortens it.
 void Assign(std::string& variable, std::string_view text);
+inline void Assign(StringVariable& variable, std::string_view text) {
+  variable.Assign(text);
+}
 // Raises 5 when the result would pass 32,767 bytes.
 std::string Concat(const std::string& a, const std::string& b);
 

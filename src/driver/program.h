@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/string_variable.h"
 #include "core/where.h"
 #include "driver/split_command_tail.h"
 #include "platform/platform.h"
@@ -27,7 +28,7 @@ struct SharedVariables {
   NameArray FileNames;
   float NameCount = 0;
   float MaxNames = 0;
-  std::string CurrentLine;
+  core::StringVariable CurrentLine;
   float ErrorFlag = 0;
 };
 

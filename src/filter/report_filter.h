@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/string_variable.h"
 #include "core/where.h"
 #include "textio/files/text_files.h"
 
@@ -22,7 +23,7 @@ extern const core::Procedure kBodyPass;    // 4
 struct PassState {
   textio::TextFiles& files;
   core::ErrorTrap& trap;
-  std::string& CurrentLine;
+  core::StringVariable& CurrentLine;
   float& ErrorFlag;
 };
 

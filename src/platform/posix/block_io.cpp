@@ -1,7 +1,10 @@
 #include "platform/posix/block_io.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/posix/errno_condition.h"
@@ -10,19 +13,61 @@
 
 namespace platform::posix {
 
-Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
-                    std::size_t* got, bool may_wait) {
-  *got = 0;
-  // Waits for input with a stop taken meanwhile, then reads; interrupted, or
-  // finding nothing to read after all, it waits again. A regular file's
-  // read never waits.
-  const ssize_t n = HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
-    if (may_wait) ProcessSignals::AwaitInputOrStop(fd);
+namespace {
+
+// How many bytes the host holds for fd: 0 when none (or at the end of the
+// data), -1 when it cannot tell.
+int BytesReady(int fd) {
+  int ready = 0;
+  if (HostCall({.fd = fd}, [&] { return ::ioctl(fd, FIONREAD, &ready); }) != 0)
+    return -1;
+  return ready;
+}
+
+bool WouldWait(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return HostCall({.fd = fd}, [&] { return ::poll(&p, 1, 0); }) == 0;
+}
+
+// Waits first when told; interrupted, or finding nothing to read after all
+// (another reader of the same pipe was first), a read that may wait waits
+// again. A stop ends the wait.
+ssize_t ReadOrWait(int fd, char* data, std::size_t size_bytes, bool wait_first,
+                   bool may_wait) {
+  bool wait = wait_first;
+  return HostCall({.fd = fd, .ready = Ready::kIn}, [&] {
+    if (wait) ProcessSignals::AwaitInputOrStop(fd);
+    wait = may_wait;
     ProcessSignals::SafePoint();
     return ::read(fd, data, size_bytes);
   });
+}
+
+}  // namespace
+
+Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
+                    std::size_t* got, bool may_wait, WaitingInput* input) {
+  *got = 0;
+  WaitingInput once;
+  WaitingInput& known = input != nullptr ? *input : once;
+  bool wait = false;
+  if (may_wait && known.ready_bytes == 0) {
+    const int ready = known.counts_ready ? BytesReady(fd) : -1;
+    if (ready < 0) {
+      known.counts_ready = false;
+      wait = WouldWait(fd);
+    } else {
+      known.ready_bytes = static_cast<std::size_t>(ready);
+      wait = ready == 0;
+    }
+    // Someone may have to answer what the program wrote before.
+    if (wait) ProcessSignals::DeliverAll();
+  }
+  const ssize_t n = ReadOrWait(fd, data, size_bytes, wait, may_wait);
   if (n < 0) return ConditionFromErrno(errno);
   *got = static_cast<std::size_t>(n);
+  known.ready_bytes -= std::min(known.ready_bytes, *got);
+  if (*got == 0) known.ready_bytes = 0;
   return Condition::kOk;
 }
 

@@ -13,11 +13,26 @@
 
 namespace platform::posix {
 
-// One read of up to size_bytes; *got is 0 at the end of the data. A read
-// that may wait (anything but a regular file) waits where a stop ends the
-// wait; a regular file's read never waits, and asks nothing first.
+// What the program knows of a descriptor whose reads may wait (a pipe, a
+// FIFO, a socket, a terminal, a device).
+struct WaitingInput {
+  // Bytes the host held for it when last asked, less those read since: so
+  // many can be read without a look.
+  std::size_t ready_bytes = 0;
+  // Whether the host can tell how many bytes it holds (FIONREAD); when it
+  // cannot, each read first asks whether it would wait.
+  bool counts_ready = true;
+};
+
+// One read of up to size_bytes; *got is 0 at the end of the data. A regular
+// file's read never waits, and asks nothing first. A read that may wait
+// (anything but a regular file) reads at once what the host is known to
+// hold. Only when it holds nothing does the program deliver what it holds
+// (its reader may have to answer it first) and wait, where a stop ends the
+// wait. Without `input` every such read asks first.
 Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
-                    std::size_t* got, bool may_wait = true);
+                    std::size_t* got, bool may_wait = true,
+                    WaitingInput* input = nullptr);
 
 // Writes size_bytes; when the disk is full (or the file-size limit reached)
 // *written stops short and the answer is still kOk.

@@ -7,15 +7,21 @@
 
 namespace platform::posix {
 
+Condition DiskReader::ReadAhead(std::size_t* got) {
+  if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kAheadBytes);
+  return ReadBlock(fd_, ahead_.get(), kAheadBytes, got, /*may_wait=*/waits_,
+                   &input_);
+}
+
 Condition DiskReader::Read(char* data, std::size_t size_bytes,
                            std::size_t* got) {
   *got = 0;
   while (*got < size_bytes) {
     if (next_ == end_) {
-      if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
+      // A pipe's read gives what is there.
+      if (waits_ && *got > 0) break;
       std::size_t n = 0;
-      const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
-                                    /*may_wait=*/false);
+      const Condition c = ReadAhead(&n);
       // A refusal after some bytes comes with the next read, as the host's
       // own read would answer.
       if (c != Condition::kOk) return *got > 0 ? Condition::kOk : c;
@@ -34,10 +40,8 @@ Condition DiskReader::Read(char* data, std::size_t size_bytes,
 Condition DiskReader::ReadInPlace(const char** data, std::size_t* got) {
   *got = 0;
   if (next_ == end_) {
-    if (!ahead_) ahead_ = std::make_unique<char[]>(kAheadBytes);
     std::size_t n = 0;
-    const Condition c = ReadBlock(fd_, ahead_.get(), kAheadBytes, &n,
-                                  /*may_wait=*/false);
+    const Condition c = ReadAhead(&n);
     if (c != Condition::kOk) return c;
     next_ = 0;
     end_ = n;

@@ -4,8 +4,16 @@
 // changes meanwhile: a full block, or what is left before the end. The end
 // of the file and a refused read are met at the same block as without the
 // read-ahead, since every read that finds nothing ahead asks the host again.
-// Only for regular files: a pipe, a terminal or a device is read as asked,
-// so that nothing is taken from it before the program takes it.
+//
+// A pipe, a FIFO or a socket is read ahead in the same way: a host read of
+// it gives what its writer has written so far, up to the read-ahead's size,
+// and waits only when there is nothing (block_io.h), so a block read gives
+// the bytes held, up to its size, as one host read of that size would
+// have, and the program waits for exactly the bytes it would have waited
+// for. What differs is only how much of a pipe the program has taken from
+// the host when it stops reading early (at a 1Ah, after a failure): up to
+// the read-ahead rather than up to a block, which its writer cannot tell.
+// A terminal or a device is read as asked, a byte at a time.
 #ifndef DROVALIN_PLATFORM_POSIX_DISK_READER_H_
 #define DROVALIN_PLATFORM_POSIX_DISK_READER_H_
 
@@ -13,6 +21,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/posix/block_io.h"
 
 namespace platform::posix {
 
@@ -20,7 +29,8 @@ class DiskReader {
  public:
   static constexpr std::size_t kAheadBytes = 64 * 1024;
 
-  explicit DiskReader(int fd) : fd_(fd) {}
+  // `waits`: a pipe, a FIFO or a socket, whose reads may wait.
+  explicit DiskReader(int fd, bool waits = false) : fd_(fd), waits_(waits) {}
   DiskReader(const DiskReader&) = delete;
   DiskReader& operator=(const DiskReader&) = delete;
 
@@ -30,7 +40,12 @@ class DiskReader {
   Condition ReadInPlace(const char** data, std::size_t* got);
 
  private:
+  // A fresh read ahead, of what the host gives.
+  Condition ReadAhead(std::size_t* got);
+
   int fd_;
+  bool waits_;
+  WaitingInput input_;             // a pipe's: what the host is known to hold
   std::unique_ptr<char[]> ahead_;  // bytes read from the host, not yet taken
   std::size_t next_ = 0;
   std::size_t end_ = 0;

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/block_io.h"
+#include "platform/posix/process_signals.h"
 #include "test_support/temp_file.h"
 
 namespace platform::posix {
@@ -99,6 +104,69 @@ TEST(DiskReaderTest, ARefusedReadIsAnsweredAsTheHostAnswers) {
   EXPECT_EQ(reader.Read(block, sizeof block, &got), host);
   EXPECT_EQ(got, 0u);
   ::close(fd);
+}
+
+std::atomic<int> g_deliveries{0};
+void CountDelivery() { ++g_deliveries; }
+
+// A pipe is read ahead too: a read takes what its writer has written so far
+// and gives a block of it as one host read of that size would, without
+// waiting for more. Only when the pipe holds nothing does the program
+// deliver what it holds (its writer may be waiting for it) and wait. In a
+// child, which the registered holder does not outlive.
+TEST(DiskReaderTest, APipeIsReadAheadAndWaitsOnlyWhenItHoldsNothing) {
+  int log[2];
+  ASSERT_EQ(::pipe(log), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(log[0]);
+    std::string shown;
+    ProcessSignals::Register(Holder::kConsole, {.deliver = CountDelivery});
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0 || ::write(pipe_fds[1], "ABCDEF", 6) != 6)
+      ::_exit(2);
+    DiskReader reader(pipe_fds[0], /*waits=*/true);
+    auto read = [&] {
+      char block[4];
+      std::size_t got = 0;
+      reader.Read(block, sizeof block, &got);
+      shown +=
+          std::string(block, got) + "/" + std::to_string(g_deliveries) + " ";
+    };
+    read();
+    read();
+    // Empty now: the writer answers only what was delivered (or gives up).
+    std::thread writer([&] {
+      const auto give_up =
+          std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (g_deliveries == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (::write(pipe_fds[1], "GHIJKL", 6) != 6) ::_exit(3);
+      ::close(pipe_fds[1]);
+    });
+    const char* held = nullptr;
+    std::size_t got = 0;
+    reader.ReadInPlace(&held, &got);
+    shown += std::string(held, got) + "/" + std::to_string(g_deliveries) + " ";
+    writer.join();
+    char block[4];
+    reader.Read(block, sizeof block, &got);
+    shown += got == 0 ? "end" : "more";
+    if (::write(log[1], shown.data(), shown.size()) < 0) ::_exit(4);
+    ::_exit(0);
+  }
+  ::close(log[1]);
+  std::string shown;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
+  ::close(log[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // What each read gave / the deliveries made so far.
+  EXPECT_EQ(shown, "ABCD/0 EF/0 GHIJKL/1 end");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/posix/block_io.h"
 #include "platform/posix/errno_condition.h"
@@ -22,20 +23,14 @@ namespace platform::posix {
 namespace {
 
 // The writers a fatal signal's handler must reach. A writer that finds no
-// free place holds nothing and writes every block through.
+// free place holds nothing and writes every block through. The hooks are
+// registered when the first writer may hold a block: until then every byte
+// written is the host's.
 constexpr int kMaxWriters = 32;
 static_assert(std::atomic<DiskWriter*>::is_always_lock_free);
 std::atomic<DiskWriter*> g_writers[kMaxWriters] = {};
-bool g_registered = false;  // normal context only
 
-bool Register(DiskWriter* writer) {
-  if (!g_registered) {
-    g_registered = true;
-    ProcessSignals::Register(
-        Holder::kDiskFiles,
-        {.deliver = DiskWriter::DeliverAll,
-         .deliver_from_signal = DiskWriter::DeliverAllFromSignal});
-  }
+bool Enter(DiskWriter* writer) {
   for (std::atomic<DiskWriter*>& slot : g_writers) {
     if (slot.load() == nullptr) {
       slot = writer;
@@ -45,7 +40,7 @@ bool Register(DiskWriter* writer) {
   return false;
 }
 
-void Unregister(DiskWriter* writer) {
+void Leave(DiskWriter* writer) {
   for (std::atomic<DiskWriter*>& slot : g_writers) {
     if (slot.load() == writer) slot = nullptr;
   }
@@ -124,27 +119,38 @@ DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
                 .hold_from = kFirstReserveBytes};
 }
 
-DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position)
+DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position, off_t size)
     : fd_(fd), policy_(policy), reserving_(policy.reservations_hold) {
   position_ = position >= 0 ? position : HostCall({.fd = fd}, [&] {
     return ::lseek(fd, 0, SEEK_CUR);
   });
   reserved_end_ = position_;
   struct stat st;
-  if (position_ >= 0 &&
+  if (size < 0 && position_ >= 0 &&
       HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0) {
-    end_ = std::max<off_t>(st.st_size, position_);
+    size = st.st_size;
   }
-  if (position_ >= 0 && Register(this)) {
-    // Room for a window after a full buffer.
-    held_ = std::make_unique<char[]>(kHeldBytes + kMaxWindowBytes);
-    holding_ = true;
+  if (size >= 0 && position_ >= 0) end_ = std::max<off_t>(size, position_);
+  holding_ = position_ >= 0 && Enter(this);
+}
+
+bool DiskWriter::StartHolding() {
+  if (held_) return true;
+  if (!ProcessSignals::Registered(Holder::kDiskFiles)) {
+    ProcessSignals::Register(
+        Holder::kDiskFiles,
+        {.deliver = DiskWriter::DeliverAll,
+         .deliver_from_signal = DiskWriter::DeliverAllFromSignal});
   }
+  // Room for a window after a full buffer. Its bytes are always written
+  // before they are read.
+  held_.reset(new (std::nothrow) char[kHeldBytes + kMaxWindowBytes]);
+  return held_ != nullptr;
 }
 
 DiskWriter::~DiskWriter() {
   Finish();
-  Unregister(this);
+  Leave(this);
 }
 
 Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
@@ -154,7 +160,8 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
   if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from &&
-      (Fits(size_bytes) || Reserve(size_bytes))) {
+      (Fits(size_bytes) ||
+       (reserving_ && StartHolding() && Reserve(size_bytes)))) {
     if (held_size_ + size_bytes > kHeldBytes) {
       Deliver();
       if (Failed(&answer, written)) return answer;
@@ -240,6 +247,7 @@ Condition DiskWriter::Cut() {
     if (HostCall({.fd = fd_}, [&] { return ::fstat(fd_, &st); }) == 0 &&
         st.st_size == position_) {
       stamp_owed_ = true;
+      end_ = position_;
       return Condition::kOk;
     }
   }
@@ -268,7 +276,7 @@ Condition DiskWriter::Deliver() { return DeliverHeld(false); }
 Condition DiskWriter::DeliverHeld(bool last_is_next) {
   const std::size_t size = held_size_;
   if (size == 0 || delivering_) return Condition::kOk;
-  delivering_ = 1;
+  delivering_ = true;
   const std::size_t before_last = last_is_next ? size - last_held_ : size;
   const off_t start = position_ - static_cast<off_t>(size);
   std::size_t written = 0;
@@ -281,7 +289,7 @@ Condition DiskWriter::DeliverHeld(bool last_is_next) {
   }
   held_size_ = 0;
   last_held_ = 0;
-  delivering_ = 0;
+  delivering_ = false;
   if (!failed) return Condition::kOk;
   refused_ = c;
   came_short_ = c == Condition::kOk;

@@ -32,7 +32,6 @@
 #include <sys/types.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstddef>
 #include <memory>
 
@@ -68,9 +67,11 @@ class DiskWriter {
   static Policy HostPolicy(int fd);
 
   // `position`: where the handle stands, when the caller knows it (a file
-  // just opened stands at 0); -1 asks the host.
+  // just opened stands at 0); -1 asks the host. `size`: the file's size, when
+  // the caller has just asked the host; -1 asks it.
   explicit DiskWriter(int fd) : DiskWriter(fd, HostPolicy(fd)) {}
-  DiskWriter(int fd, const Policy& policy, off_t position = -1);
+  DiskWriter(int fd, const Policy& policy, off_t position = -1,
+             off_t size = -1);
   ~DiskWriter();  // finishes
   DiskWriter(const DiskWriter&) = delete;
   DiskWriter& operator=(const DiskWriter&) = delete;
@@ -82,10 +83,13 @@ class DiskWriter {
   // The write of zero bytes: cuts the file at its position.
   Condition Cut();
   // Where the next Write of up to size_bytes can be placed so that it is
-  // held without a copy: right after the bytes held. nullptr when nothing is
-  // held. Bytes placed there are not the file's until they are written.
+  // held without a copy: right after the bytes held. nullptr while blocks
+  // are written through (the first ones of a file, a file system where
+  // reservations promise nothing). Asked again for every block, since the
+  // answer changes as the file grows. Bytes placed there are not the file's
+  // until they are written.
   char* Window(std::size_t size_bytes) {
-    return holding_ && size_bytes <= kMaxWindowBytes &&
+    return held_ != nullptr && holding_ && size_bytes <= kMaxWindowBytes &&
                    position_ >= policy_.hold_from
                ? held_.get() + held_size_.load(std::memory_order_relaxed)
                : nullptr;
@@ -113,6 +117,9 @@ class DiskWriter {
   bool Fits(std::size_t size_bytes) const {
     return position_ + static_cast<off_t>(size_bytes) <= reserved_end_;
   }
+  // The held buffer, and the writer known to a fatal signal's handler: at
+  // the first block that may be held. False when there is no memory for it.
+  bool StartHolding();
   bool Reserve(std::size_t size_bytes);
   Condition WriteThrough(const char* data, std::size_t size_bytes,
                          std::size_t* written);
@@ -131,24 +138,27 @@ class DiskWriter {
 
   static_assert(std::atomic<off_t>::is_always_lock_free);
   static_assert(std::atomic<std::size_t>::is_always_lock_free);
+  static_assert(std::atomic<bool>::is_always_lock_free);
 
   int fd_;
   Policy policy_;
-  bool holding_ = false;    // blocks may be held: the writer knows its position
-  bool reserving_;          // reservations hold here, and none was refused
-  off_t position_ = 0;      // where the next byte goes
+  bool holding_ = false;  // blocks may be held: the writer knows its position,
+                          // and has its place in the signal handler's table
+  bool reserving_;        // reservations hold here, and none was refused
+  off_t position_ = 0;    // where the next byte goes
   off_t reserved_end_ = 0;  // held blocks end at or below this
-  // Read by a fatal signal's handler: fd_, held_, these four.
+  // Read by a fatal signal's handler: fd_, held_ (set before held_size_ is
+  // first raised), and these four.
   std::atomic<off_t> claimed_end_{0};  // every reservation asked for ends below
   // Where the file ends, as far as the writer knows: its size at the start
   // or its cut, and every byte written since; -1 when it cannot know.
   std::atomic<off_t> end_{-1};
-  std::unique_ptr<char[]> held_;
+  std::unique_ptr<char[]> held_;  // made at the first block held
   std::atomic<std::size_t> held_size_{0};
+  std::atomic<bool> delivering_{false};
   std::size_t last_held_ = 0;  // the size of the last write held
-  volatile sig_atomic_t delivering_ = 0;
-  bool came_short_ = false;  // a held write came up short
-  bool stamp_owed_ = false;  // a cut that changed nothing, and no write yet
+  bool came_short_ = false;    // a held write came up short
+  bool stamp_owed_ = false;    // a cut that changed nothing, and no write yet
   Condition refused_ = Condition::kOk;  // a held write was refused
 };
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstring>
 
 #include "platform/posix/host_call.h"
@@ -19,17 +18,15 @@ constexpr std::size_t kCapacity = 64 * 1024;
 // Fixed storage, so that a fatal signal's handler sees consistent contents:
 // bytes are copied before the size that covers them is raised.
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 char g_data[kCapacity];
 std::atomic<std::size_t> g_size{0};
-volatile sig_atomic_t g_flushing = 0;
-bool g_registered = false;  // normal context only
-// Whether standard output is a terminal; learnt at the first line, so that
-// a signal's handler need not ask.
-volatile sig_atomic_t g_terminal = 0;
+std::atomic<bool> g_flushing{false};
+// Whether standard output is a terminal, as the host told at start
+// (SetTerminal), so that a signal's handler need not ask.
+std::atomic<bool> g_terminal{false};
 
 void Register() {
-  g_registered = true;
-  g_terminal = ::isatty(kStdOut);
   ProcessSignals::Register(
       Holder::kConsole, {.deliver = OutputBuffer::Flush,
                          .deliver_from_signal = OutputBuffer::FlushFromSignal});
@@ -41,7 +38,7 @@ void Register() {
 // with nothing of the shell's in between.
 void WriteAll(const char* data, std::size_t size) {
   const CallOn on{
-      .fd = kStdOut, .ready = Ready::kOut, .may_stop = g_terminal == 0};
+      .fd = kStdOut, .ready = Ready::kOut, .may_stop = !g_terminal.load()};
   while (size > 0) {
     const ssize_t n =
         HostCall(on, [&] { return ::write(kStdOut, data, size); });
@@ -54,13 +51,19 @@ void WriteAll(const char* data, std::size_t size) {
 
 }  // namespace
 
+void OutputBuffer::SetTerminal(bool terminal) { g_terminal = terminal; }
+
 void OutputBuffer::Append(const char* data, std::size_t size) {
-  if (!g_registered) Register();
-  if (g_size.load(std::memory_order_relaxed) + size > kCapacity) Flush();
+  if (!ProcessSignals::Registered(Holder::kConsole)) Register();
+  if (g_size.load(std::memory_order_relaxed) + size > kCapacity) {
+    // Before the end, a write that may wait for its reader.
+    ProcessSignals::BeforeWaiting();
+    Flush();
+  }
   if (size >= kCapacity) {
-    g_flushing = 1;
+    g_flushing = true;
     WriteAll(data, size);
-    g_flushing = 0;
+    g_flushing = false;
     return;
   }
   const std::size_t held = g_size.load(std::memory_order_relaxed);
@@ -70,7 +73,8 @@ void OutputBuffer::Append(const char* data, std::size_t size) {
 
 void OutputBuffer::AppendLine(const char* data, std::size_t size) {
   const std::size_t held = g_size.load(std::memory_order_relaxed);
-  if (!g_registered || held + size + 2 > kCapacity) {
+  if (!ProcessSignals::Registered(Holder::kConsole) ||
+      held + size + 2 > kCapacity) {
     Append(data, size);
     Append("\r\n", 2);
     return;
@@ -86,10 +90,10 @@ void OutputBuffer::AppendLine(const char* data, std::size_t size) {
 void OutputBuffer::Flush() {
   const std::size_t size = g_size.load(std::memory_order_relaxed);
   if (size == 0 || g_flushing) return;
-  g_flushing = 1;
+  g_flushing = true;
   WriteAll(g_data, size);
   g_size = 0;
-  g_flushing = 0;
+  g_flushing = false;
 }
 
 void OutputBuffer::FlushFromSignal() {

@@ -14,6 +14,9 @@ namespace platform::posix {
 
 class OutputBuffer {
  public:
+  // Whether standard output is a terminal, whose escape sequences are never
+  // cut by a stop; not one until told.
+  static void SetTerminal(bool terminal);
   static void Append(const char* data, std::size_t size);
   // data, then CR LF.
   static void AppendLine(const char* data, std::size_t size);

@@ -1,8 +1,8 @@
 #include "platform/posix/posix_platform.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +28,8 @@ namespace platform::posix {
 
 namespace {
 
+constexpr int kStdErr = 2;
+const dev_t kNullDevice = makedev(1, 3);  // /dev/null on Linux
 constexpr mode_t kNewFileMode = 0666;
 
 // Whether two handles reach one terminal: the same device, or both the
@@ -45,11 +47,6 @@ bool SameTerminal(int a, int b) {
           HostCall({.fd = b}, [&] { return ::tcgetsid(b); }) >= 0);
 }
 
-bool WouldWait(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return HostCall({.fd = fd}, [&] { return ::poll(&p, 1, 0); }) == 0;
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform(int argc, const char* const* argv)
@@ -58,26 +55,32 @@ PosixPlatform::PosixPlatform(int argc, const char* const* argv)
 // Also when the program leaves by another way than its end.
 PosixPlatform::~PosixPlatform() { Terminate(0); }
 
+// Each standard handle is looked at once: what the host tells of standard
+// input and output is kept for the console start-up.
 void PosixPlatform::Start() {
   ProcessSignals::Install();
-  // A standard handle closed at start is the null device, so that no file
-  // the program opens can take its number.
   for (int fd = 0; fd <= 2; ++fd) {
-    if (HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETFD); }) < 0 &&
-        errno == EBADF) {
-      const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (null_fd >= 0 && null_fd != fd) {
-        HostCall([&] { return ::dup2(null_fd, fd); });
-        ::close(null_fd);
-      }
+    struct stat st;
+    if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0) {
+      if (fd == kStdErr) continue;
+      // Only a character device can be a terminal.
+      standard_[fd] = {.known = true,
+                       .st = st,
+                       .terminal = S_ISCHR(st.st_mode) && ::isatty(fd) != 0};
+      continue;
+    }
+    // A standard handle closed at start is the null device, so that no file
+    // the program opens can take its number.
+    if (errno != EBADF) continue;
+    const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      HostCall([&] { return ::dup2(null_fd, fd); });
+      ::close(null_fd);
     }
   }
+  stdout_terminal_ = standard_[kStdOut].terminal;
+  OutputBuffer::SetTerminal(stdout_terminal_);
   names_ = std::make_unique<HostNames>();
-  // Asked once; only a character device can be a terminal.
-  struct stat st;
-  stdout_terminal_ =
-      HostCall({.fd = kStdOut}, [&] { return ::fstat(kStdOut, &st); }) == 0 &&
-      S_ISCHR(st.st_mode) && ::isatty(kStdOut) != 0;
 }
 
 // Everything the program has written is where others can see it, and the
@@ -91,27 +94,36 @@ PosixPlatform::HandleState* PosixPlatform::State(Handle handle) {
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-void PosixPlatform::AddDisk(Handle handle) {
+void PosixPlatform::AddDisk(Handle handle, bool waits) {
   const auto i = static_cast<std::size_t>(handle);
   if (disk_.size() <= i) disk_.resize(i + 1);
   disk_[i] = std::make_unique<DiskFile>();
+  disk_[i]->waits = waits;
 }
 
 DiskReader& PosixPlatform::ReaderOf(Handle handle, DiskFile& disk) {
-  if (!disk.reader) disk.reader = std::make_unique<DiskReader>(handle);
+  if (!disk.reader)
+    disk.reader = std::make_unique<DiskReader>(handle, disk.waits);
   return *disk.reader;
 }
 
 // A file the program opened stands at its start until it is written.
 DiskWriter& PosixPlatform::WriterOf(Handle handle, DiskFile& disk) {
   if (!disk.writer) {
+    const HandleState* state = State(handle);
     disk.writer = std::make_unique<DiskWriter>(
-        handle, DiskWriter::HostPolicy(handle), disk.opened_at);
+        handle, DiskWriter::HostPolicy(handle), disk.opened_at,
+        state != nullptr && state->known ? state->st.st_size : -1);
   }
   return *disk.writer;
 }
 
 bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
+  if (const Standard* standard = StandardOf(handle);
+      standard && standard->known) {
+    *st = standard->st;
+    return true;
+  }
   if (const HandleState* state = State(handle); state && state->known) {
     *st = state->st;
     return true;
@@ -174,8 +186,14 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
   state.regular = S_ISREG(st.st_mode);
   state.known = true;
   state.st = st;
+  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
   handles_[fd] = state;
-  if (state.regular) AddDisk(fd);
+  if (state.regular) {
+    AddDisk(fd);
+  } else if (access == Access::kRead &&
+             (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    AddDisk(fd, /*waits=*/true);
+  }
   *handle = fd;
   return Condition::kOk;
 }
@@ -183,9 +201,10 @@ Condition PosixPlatform::Open(const std::string& full_name, Access access,
 // A duplicate, so that it shares the descriptor's position: a file opened
 // by the shell for appending is appended to, a pipe or a socket goes on
 // where it is, the console's own descriptor gets the file's lines after the
-// console lines written before them. It is never read ahead, cut, reserved
-// or written at a position of its own: a regular file through a descriptor
-// is read and written as a pipe is.
+// console lines written before them. It is never cut, reserved or written
+// at a position of its own, and a regular file through a descriptor is
+// never read ahead: what it holds past the program's last block stays where
+// the descriptor stands for whoever reads it next.
 Condition PosixPlatform::OpenDescriptor(int fd, Access access,
                                         const struct stat& st, Handle* handle) {
   if (const Condition c = DescriptorRefusal(fd, access, st);
@@ -201,7 +220,14 @@ Condition PosixPlatform::OpenDescriptor(int fd, Access access,
   state.regular = S_ISREG(st.st_mode);
   state.known = true;
   state.st = st;
+  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
   handles_[copy] = state;
+  // A pipe or a socket is read ahead as any pipe is: what it holds, never
+  // waiting for more.
+  if (access == Access::kRead &&
+      (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    AddDisk(copy, /*waits=*/true);
+  }
   *handle = copy;
   return Condition::kOk;
 }
@@ -231,7 +257,10 @@ Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
                                    kNewFileMode);
   if (fd < 0) return RefusalOf(errno, path);
   const bool regular = !there || S_ISREG(st.st_mode);
-  handles_[fd] = HandleState{regular};
+  HandleState state;
+  state.regular = regular;
+  state.null_device = device && st.st_rdev == kNullDevice;
+  handles_[fd] = state;
   if (regular) AddDisk(fd);
   *handle = fd;
   return Condition::kOk;
@@ -262,12 +291,11 @@ Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
   if (DiskFile* disk = Disk(handle)) {
     return ReaderOf(handle, *disk).Read(data, size_bytes, got);
   }
-  // Someone may have to answer what the program wrote before. A regular
-  // file read through a descriptor never waits.
-  const HandleState* state = State(handle);
+  // A regular file read through a descriptor never waits.
+  HandleState* state = State(handle);
   const bool may_wait = state == nullptr || !state->regular;
-  if (may_wait && WouldWait(handle)) ProcessSignals::DeliverAll();
-  return ReadBlock(handle, data, size_bytes, got, may_wait);
+  return ReadBlock(handle, data, size_bytes, got, may_wait,
+                   state != nullptr ? &state->input : nullptr);
 }
 
 Condition PosixPlatform::Write(Handle handle, const char* data,
@@ -289,13 +317,19 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
     return Condition::kOk;
   }
   ProcessSignals::SafePoint();
-  if (DiskFile* disk = Disk(handle)) {
+  if (DiskFile* disk = Disk(handle); disk != nullptr && !disk->waits) {
     // The zero-byte write cuts a file at its position.
     DiskWriter& writer = WriterOf(handle, *disk);
     return size_bytes == 0 ? writer.Cut()
                            : writer.Write(data, size_bytes, written);
   }
   if (size_bytes == 0) return Condition::kOk;
+  // The null device takes every byte and shows none to anyone: the host is
+  // not even asked.
+  if (const HandleState* state = State(handle); state && state->null_device) {
+    *written = size_bytes;
+    return Condition::kOk;
+  }
   // A device, a pipe or a FIFO hands the bytes to their reader at once, so
   // what the program wrote before reaches it first.
   ProcessSignals::DeliverAll();
@@ -350,7 +384,9 @@ Condition PosixPlatform::ReadInPlace(Handle handle, const char** data,
 
 char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
   DiskFile* disk = Disk(handle);
-  return disk == nullptr ? nullptr : WriterOf(handle, *disk).Window(size_bytes);
+  return disk == nullptr || disk->waits
+             ? nullptr
+             : WriterOf(handle, *disk).Window(size_bytes);
 }
 
 // Standard output is buffered in user space, and no place to stop. A
@@ -368,8 +404,10 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
   if (!StatOf(handle, &st)) return info;
   info.character_device = S_ISCHR(st.st_mode);
   // A terminal is the console device; only a character device can be one.
+  const Standard* standard = StandardOf(handle);
   if (info.character_device &&
-      (handle == kStdOut ? stdout_terminal_ : ::isatty(handle) != 0)) {
+      (standard && standard->known ? standard->terminal
+                                   : ::isatty(handle) != 0)) {
     info.console_input = true;
     info.console_output = true;
     info.display_terminal = SameTerminal(handle, kStdOut);

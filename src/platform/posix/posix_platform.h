@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/descriptor_names.h"
+#include "platform/posix/block_io.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/host_names.h"
@@ -70,25 +71,40 @@ class PosixPlatform : public Platform {
     bool regular = false;  // a regular file: reads never wait
     bool known = false;    // st is what the host told at opening
     struct stat st {};
-    bool raw = false;    // a terminal switched to raw mode
-    dev_t terminal = 0;  // which terminal, when raw
+    bool raw = false;          // a terminal switched to raw mode
+    WaitingInput input;        // what reads that may wait know of it
+    bool null_device = false;  // the host's null device
+    dev_t terminal = 0;        // which terminal, when raw
   };
   HandleState* State(Handle handle);
+  // What the host told at start of standard input and output.
+  struct Standard {
+    bool known = false;
+    struct stat st {};
+    bool terminal = false;
+  };
+  const Standard* StandardOf(Handle handle) const {
+    return handle == kStdIn || handle == kStdOut ? &standard_[handle] : nullptr;
+  }
   // What the host tells of a handle: at opening for the handles the program
   // opened, which it does not ask again.
   bool StatOf(Handle handle, struct stat* st);
-  // The block I/O of a regular file, made at its first read or write.
+  // The block I/O of a regular file, made at its first read or write; or
+  // of a pipe, a FIFO or a socket opened for reading, which is read ahead
+  // too: each host read takes what it holds, up to the read-ahead's size.
   struct DiskFile {
     std::unique_ptr<DiskReader> reader;
     std::unique_ptr<DiskWriter> writer;
     off_t opened_at = 0;  // where the handle stood when it was opened
+    bool waits = false;   // a pipe, a FIFO or a socket: reads may wait
   };
-  // The regular file open under a handle, found by its number.
+  // The regular file, or the pipe read ahead, open under a handle, found by
+  // its number.
   DiskFile* Disk(Handle handle) {
     const auto i = static_cast<std::size_t>(handle);
     return handle >= 0 && i < disk_.size() ? disk_[i].get() : nullptr;
   }
-  void AddDisk(Handle handle);
+  void AddDisk(Handle handle, bool waits = false);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
   DiskWriter& WriterOf(Handle handle, DiskFile& disk);
   // The host path of an existing name, what the host tells of it, and the
@@ -119,6 +135,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<Identified> identified_;
   std::unique_ptr<TerminalDisplay> display_;
   bool display_checked_ = false;
+  Standard standard_[2];
   bool stdout_terminal_ = false;
   std::string glyphs_;  // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle

@@ -27,9 +27,14 @@ struct Slot {
 };
 Slot g_slots[kHolders];
 
-volatile sig_atomic_t g_stop_requested = 0;
-volatile sig_atomic_t g_ending = 0;
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<bool> g_stop_requested{false};
+std::atomic<bool> g_ending{false};
 int g_resumes = 0;  // normal context only
+// The real-time signals blocked at start by Install and not caught yet, which
+// were not blocked before it. Normal context only.
+sigset_t g_held_back;
+bool g_holding_back = false;
 
 void Run(std::atomic<Hook> Slot::*hook) {
   for (Slot& slot : g_slots) {
@@ -64,14 +69,13 @@ void Ignore(int signal_number) {
   ::sigaction(signal_number, &action, nullptr);
 }
 
-void OnStopSignal(int) { g_stop_requested = 1; }
+void OnStopSignal(int) { g_stop_requested = true; }
 
 // A second fatal signal — the same one too — that comes while the first
 // one's deliveries wait for a reader that does not read ends the program at
 // once; what the first began is not written a second time.
 void OnFatalSignal(int signal_number) {
-  const bool first = !g_ending;
-  g_ending = 1;
+  const bool first = !g_ending.exchange(true);
   if (first) Run(&Slot::deliver_from_signal);
   Run(&Slot::restore);
   struct sigaction by_default;
@@ -90,6 +94,10 @@ void OnFatalSignal(int signal_number) {
 // SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
 // not be trusted. Blocking calls are not restarted after a stop signal, so
 // that a program waiting for input stops too.
+//
+// The real-time signals are only blocked here, in the same call that ends
+// the installation: a short run, which holds nothing but console lines until
+// its end, never needs their handlers (CatchRealTime).
 void ProcessSignals::Install() {
   sigset_t all;
   sigset_t before;
@@ -101,11 +109,38 @@ void ProcessSignals::Install() {
                       SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
     CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   }
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
   CatchUnlessIgnored(SIGTSTP, OnStopSignal, 0);
+  sigemptyset(&g_held_back);
+  sigset_t running = before;
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+    if (sigismember(&before, s) == 0) sigaddset(&g_held_back, s);
+    sigaddset(&running, s);
+  }
+  g_holding_back = true;
+  ::sigprocmask(SIG_SETMASK, &running, nullptr);
+}
+
+namespace {
+
+// The real-time signals get the fatal handler, and those held back since
+// start are let through: one that came meanwhile is taken now.
+void CatchRealTime() {
+  if (!g_holding_back) return;
+  g_holding_back = false;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+    CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
+    if (sigismember(&g_held_back, s) == 1) sigdelset(&before, s);
+  }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
+
+}  // namespace
+
+std::atomic<unsigned> ProcessSignals::registered_{0};
 
 void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
   Slot& slot = g_slots[static_cast<int>(holder)];
@@ -114,6 +149,10 @@ void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
   slot.restore = hooks.restore;
   slot.suspend = hooks.suspend;
   slot.resume = hooks.resume;
+  registered_.fetch_or(Bit(holder), std::memory_order_relaxed);
+  // Held blocks and changed terminals are what a real-time signal would
+  // lose too.
+  if (holder != Holder::kConsole) CatchRealTime();
 }
 
 bool ProcessSignals::StopPending() { return g_stop_requested && !g_ending; }
@@ -122,6 +161,7 @@ bool ProcessSignals::StopPending() { return g_stop_requested && !g_ending; }
 // begun, so that one coming in between still ends the wait: otherwise Ctrl-Z
 // pressed just as the program begins to wait would be kept until input came.
 void ProcessSignals::AwaitInputOrStop(int fd) {
+  BeforeWaiting();
   sigset_t stop;
   sigset_t before;
   sigemptyset(&stop);
@@ -136,17 +176,28 @@ void ProcessSignals::AwaitInputOrStop(int fd) {
 
 int ProcessSignals::resumes() { return g_resumes; }
 
-void ProcessSignals::DeliverAll() { Run(&Slot::deliver); }
+void ProcessSignals::BeforeWaiting() { CatchRealTime(); }
 
+void ProcessSignals::DeliverAll() {
+  BeforeWaiting();
+  Run(&Slot::deliver);
+}
+
+// A real-time signal held back until now, with nothing left to lose, ends
+// the program here as the host ends it.
 void ProcessSignals::EndOfProgram() {
   Run(&Slot::deliver);
   Run(&Slot::restore);
+  if (g_holding_back) {
+    g_holding_back = false;
+    ::sigprocmask(SIG_UNBLOCK, &g_held_back, nullptr);
+  }
 }
 
 // Nobody finds the files, the console or the terminals behind the program
 // while it stands still.
 void ProcessSignals::StopNow() {
-  g_stop_requested = 0;
+  g_stop_requested = false;
   Run(&Slot::deliver);
   Run(&Slot::suspend);
   // The stop itself, as the host does it by default.

@@ -1,22 +1,32 @@
 // The one owner of the process-wide state of the POSIX host: every signal
-// handler, and the table of what the handlers — and the program before it
-// waits, stops or ends — must deliver and put back.
+// handler, which holders are registered, and the table of what the handlers
+// — and the program before it waits, stops or ends — must deliver and put
+// back.
 //
 // Process-wide state, all of it (nothing else in the program sets a signal's
-// disposition or reads what a handler wrote):
+// disposition or mask, or reads what a handler wrote):
 // - Dispositions: SIGPIPE and SIGXFSZ ignored (writing to the console never
-//   kills the program; the file-size limit is a full disk); every signal that
-//   ends the program from outside caught by the fatal handler; SIGTSTP caught
-//   by the stop handler. A signal ignored at start stays ignored.
+//   kills the program; the file-size limit is a full disk); every standard
+//   signal that ends the program from outside caught by the fatal handler;
+//   SIGTSTP caught by the stop handler. The real-time signals, which end the
+//   program too, are held back (blocked) at start and caught by the fatal
+//   handler once they can matter: once a holder other than the console
+//   registers (the disk files hold blocks, a terminal was changed), and
+//   before the program may wait for someone. Until then the console lines
+//   are the only thing held, and the end delivers them before it lets a
+//   real-time signal that came meanwhile take effect. A signal ignored at
+//   start stays ignored.
 // - Flags the handlers set (process_signals.cpp): a stop asked for, and that
-//   the program is ending. volatile sig_atomic_t.
-// - The holders' table (process_signals.cpp): for each holder a set of hooks,
-//   registered by the holder at its first use. Lock-free atomics.
+//   the program is ending.
+// - Which holders are registered (registered_ here), and their hooks
+//   (process_signals.cpp), registered by each holder at its first use.
 // - What the hooks reach, owned by each holder and documented there: the
 //   console buffer (output_buffer.cpp), the table of disk writers and their
 //   held blocks (disk_writer.cpp), the saved terminal modes and the screen's
-//   reset sequence (terminal_guard.cpp). Every value of theirs that a handler
-//   reads is a volatile sig_atomic_t or a lock-free std::atomic.
+//   reset sequence (terminal_guard.cpp).
+// Every value of these that a handler reads is a std::atomic that is always
+// lock-free (asserted where it is declared), or plain bytes published by a
+// release store to one.
 //
 // The stop signal only sets a flag: the program stops at its next safe point
 // — every host read and write checks (but the console stream's and the
@@ -28,6 +38,8 @@
 // the screen must start again from the terminal's cursor.
 #ifndef DROVALIN_PLATFORM_POSIX_PROCESS_SIGNALS_H_
 #define DROVALIN_PLATFORM_POSIX_PROCESS_SIGNALS_H_
+
+#include <atomic>
 
 namespace platform::posix {
 
@@ -52,11 +64,14 @@ struct HolderHooks {
 
 class ProcessSignals {
  public:
-  // Sets every disposition above; called once at start.
+  // Sets the dispositions above; called once at start.
   static void Install();
 
   // Puts a holder's hooks in its slot; registering again replaces them.
   static void Register(Holder holder, const HolderHooks& hooks);
+  static bool Registered(Holder holder) {
+    return (registered_.load(std::memory_order_relaxed) & Bit(holder)) != 0;
+  }
 
   // Whether a stop was asked for and is still to come.
   static bool StopPending();
@@ -69,13 +84,22 @@ class ProcessSignals {
   // How many times the program has continued after a stop.
   static int resumes();
 
+  // The program may wait for someone from here on (a write that waits for
+  // its reader): every signal that ends the program is caught.
+  static void BeforeWaiting();
   // Every holder delivers: before the program may wait for someone.
   static void DeliverAll();
   // Every holder delivers, then puts back: the end of the program.
   static void EndOfProgram();
 
  private:
+  static constexpr unsigned Bit(Holder holder) {
+    return 1u << static_cast<unsigned>(holder);
+  }
   static void StopNow();
+
+  static_assert(std::atomic<unsigned>::is_always_lock_free);
+  static std::atomic<unsigned> registered_;  // a bit per holder
 };
 
 }  // namespace platform::posix

@@ -218,5 +218,59 @@ TEST(ProcessSignalsTest, HoldersAreServedInOrder) {
   }
 }
 
+// A real-time signal that comes while the console lines are all the program
+// holds waits until they are delivered at the end; once a disk file or a
+// terminal holds something, or the program may wait, it is caught at once.
+TEST(ProcessSignalsTest, ARealTimeSignalIsCaughtOnceItCanMatter) {
+  enum class Then { kEnd, kDiskFilesHold, kWait };
+  struct Case {
+    const char* name;
+    Then then;
+    std::string log;
+  };
+  const std::vector<Case> cases = {
+      {"console only: at the end", Then::kEnd, "D1r1"},
+      {"a disk file holds blocks", Then::kDiskFilesHold, "f0f1r0r1"},
+      {"the program may wait", Then::kWait, "f1r1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int log[2];
+    ASSERT_EQ(::pipe(log), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(log[0]);
+      g_log = log[1];
+      ProcessSignals::Install();
+      ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
+      ::raise(SIGRTMIN + 1);  // held back
+      switch (c.then) {
+        case Then::kEnd:
+          ProcessSignals::EndOfProgram();
+          break;
+        case Then::kDiskFilesHold:
+          ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
+          break;
+        case Then::kWait:
+          ProcessSignals::BeforeWaiting();
+          break;
+      }
+      ::_exit(0);
+    }
+    ::close(log[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(log[0]);
+    EXPECT_EQ(shown, c.log);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGRTMIN + 1)
+        << status;
+  }
+}
+
 }  // namespace
 }  // namespace platform::posix

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstring>
 
 #include "platform/posix/host_call.h"
@@ -18,9 +17,12 @@ constexpr std::size_t kMaxReset = 256;
 
 // What a fatal signal's handler reads: in_use, fd, mode (written before
 // in_use is raised), the reset sequences and their sizes, current and fd.
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
 struct Saved {
-  volatile sig_atomic_t in_use;
-  volatile sig_atomic_t fd;
+  std::atomic<bool> in_use{false};
+  std::atomic<int> fd{-1};
   termios mode;
   termios running;  // the program's own mode, while it is stopped
   bool suspended;
@@ -30,9 +32,9 @@ Saved g_saved[kMaxSaved];
 // Two copies of the reset sequence: a new one is written into the copy not in
 // use and then made current, so that a signal never sees half of one.
 char g_reset[2][kMaxReset];
-volatile sig_atomic_t g_reset_size[2] = {0, 0};
-volatile sig_atomic_t g_reset_current = 0;
-volatile sig_atomic_t g_reset_fd = -1;
+std::atomic<std::size_t> g_reset_size[2] = {0, 0};
+std::atomic<int> g_reset_current{0};
+std::atomic<int> g_reset_fd{-1};
 
 // The terminal's calls are made whole, never with a stop in between: they
 // run in a stop's own hooks and in signals' handlers.
@@ -47,8 +49,7 @@ void WriteResetSequence() {
   if (g_reset_size[current] > 0) {
     const int fd = g_reset_fd;
     const ssize_t ignored = HostCall(Quiet(fd), [&] {
-      return ::write(fd, g_reset[current],
-                     static_cast<std::size_t>(g_reset_size[current]));
+      return ::write(fd, g_reset[current], g_reset_size[current]);
     });
     (void)ignored;
   }
@@ -61,16 +62,13 @@ void RestoreEverything() {
   for (Saved& s : g_saved) {
     if (s.in_use) {
       SetMode(s.fd, TCSAFLUSH, s.mode);
-      s.in_use = 0;
+      s.in_use = false;
     }
   }
 }
 
-bool g_registered = false;  // normal context only
-
 void Register() {
-  if (g_registered) return;
-  g_registered = true;
+  if (ProcessSignals::Registered(Holder::kTerminals)) return;
   ProcessSignals::Register(Holder::kTerminals,
                            {.restore = RestoreEverything,
                             .suspend = TerminalGuard::Suspend,
@@ -85,8 +83,7 @@ bool TerminalGuard::Save(int fd, const termios& mode) {
     if (!s.in_use) {
       s.fd = fd;
       s.mode = mode;
-      std::atomic_signal_fence(std::memory_order_release);
-      s.in_use = 1;
+      s.in_use.store(true, std::memory_order_release);
       return true;
     }
   }
@@ -97,7 +94,7 @@ void TerminalGuard::Restore(int fd, bool keep_input) {
   for (Saved& s : g_saved) {
     if (s.in_use && s.fd == fd) {
       SetMode(s.fd, keep_input ? TCSADRAIN : TCSAFLUSH, s.mode);
-      s.in_use = 0;
+      s.in_use = false;
     }
   }
 }
@@ -136,10 +133,9 @@ void TerminalGuard::SetResetSequence(int fd, const char* bytes,
   const int next = 1 - g_reset_current;
   if (size > kMaxReset) size = kMaxReset;
   std::memcpy(g_reset[next], bytes, size);
-  g_reset_size[next] = static_cast<sig_atomic_t>(size);
+  g_reset_size[next] = size;
   g_reset_fd = fd;
-  std::atomic_signal_fence(std::memory_order_release);
-  g_reset_current = next;
+  g_reset_current.store(next, std::memory_order_release);
 }
 
 }  // namespace platform::posix

@@ -30,13 +30,11 @@ void Console::StartUp() {
     screen_ = screen.get();
     sink_ = std::move(screen);
   } else {
-    sink_ = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+    auto stream = std::make_unique<ConsoleStream>(platform_, kDefaultWidth);
+    stream_ = stream.get();
+    sink_ = std::move(stream);
   }
 }
-
-// A destination that others had meanwhile catches up; then the width check:
-// a line that does not fit in the rest of the row starts on a new one.
-void Console::WriteLine(std::string_view text) { sink_->PutLine(text); }
 
 int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
 

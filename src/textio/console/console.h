@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "textio/console/console_sink.h"
+#include "textio/console/console_stream.h"
 
 namespace textio {
 
@@ -25,7 +26,14 @@ class Console {
   void StartUp();
 
   // Writes a line: the width check, the text, the end of line. Never fails.
-  void WriteLine(std::string_view text);
+  // `plain`: no byte of the text is below 1Bh.
+  void WriteLine(std::string_view text, bool plain = false) {
+    if (stream_ != nullptr) {
+      stream_->PutLine(text, plain);
+    } else {
+      sink_->PutLine(text, plain);
+    }
+  }
   // The pieces of a line, for the unhandled-failure report.
   void WriteText(std::string_view text);
   void EndOfLine();
@@ -45,7 +53,8 @@ class Console {
  private:
   platform::Platform& platform_;
   std::unique_ptr<ConsoleSink> sink_;
-  Screen* screen_ = nullptr;  // sink_, when that is the screen
+  Screen* screen_ = nullptr;         // sink_, when that is the screen
+  ConsoleStream* stream_ = nullptr;  // sink_, when that is the stream
   bool stdin_console_ = false;
   bool stdout_console_ = false;
 };

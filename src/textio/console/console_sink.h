@@ -20,8 +20,9 @@ class ConsoleSink {
   virtual ~ConsoleSink() = default;
   virtual void Put(std::string_view bytes) = 0;
   // A whole line: catching up, the width check, its bytes, then the end of
-  // line (CR), each through the byte step.
-  virtual void PutLine(std::string_view text) {
+  // line (CR), each through the byte step. `plain`: the caller knows that
+  // no byte of the text is below 1Bh.
+  virtual void PutLine(std::string_view text, bool /*plain*/ = false) {
     CatchUp();
     if (!FitsInRow(Column() - 1, Width(), text.size())) Put("\r");
     if (!text.empty()) Put(text);

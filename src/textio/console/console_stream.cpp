@@ -28,7 +28,9 @@ void ConsoleStream::Emit(const char* data, std::size_t size) {
 // At column 1 a line fits; a line of bytes that the byte step passes on as
 // they are, each moving the column by one, is the line's bytes and CR LF,
 // with the column back at 1: the host takes them in one piece when it can.
-void ConsoleStream::PutLine(std::string_view text) {
+// A line the caller knows to be plain needs no look (PutLine), but in a
+// graphics mode, which drops FFh.
+void ConsoleStream::PutLineLooking(std::string_view text) {
   const core::ByteRange& look = drop_ff_ ? kNeedsALookInGraphics : kNeedsALook;
   if (column_ == 1 &&
       core::FindFirstOf(text.data(), text.size(), look) == text.size() &&

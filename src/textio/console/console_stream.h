@@ -7,7 +7,7 @@
 
 namespace textio {
 
-class ConsoleStream : public ConsoleSink {
+class ConsoleStream final : public ConsoleSink {
  public:
   // drop_ff: the display is in a graphics mode, where FFh is dropped like 00h.
   // The bytes go to `handle`, standard output unless another is given.
@@ -19,11 +19,19 @@ class ConsoleStream : public ConsoleSink {
         handle_(handle) {}
 
   void Put(std::string_view bytes) override;
-  void PutLine(std::string_view text) override;
+  // A plain line at column 1 goes to the host whole, without a look.
+  void PutLine(std::string_view text, bool plain = false) override {
+    if (plain && column_ == 1 && !drop_ff_ &&
+        platform_.WriteWithLineEnd(handle_, text.data(), text.size())) {
+      return;
+    }
+    PutLineLooking(text);
+  }
   int Column() const override { return column_; }
   int Width() const override { return width_; }
 
  private:
+  void PutLineLooking(std::string_view text);
   void Emit(const char* data, std::size_t size);
 
   platform::Platform& platform_;

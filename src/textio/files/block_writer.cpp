@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_scan.h"
 #include "core/runtime_error.h"
 #include "textio/files/failures.h"
 
 namespace textio {
 
 void BlockWriter::PutBytes(FileRecord& record, std::string_view bytes) {
-  if (record.kind == FileKind::kHostDevice) {
-    for (const char b : bytes) PutByte(record, b);
-    return;
-  }
   while (!bytes.empty()) {
     if (record.count == record.buffer_size()) WriteOut(record);
     const std::size_t n =
@@ -30,7 +27,7 @@ void BlockWriter::PlaceNextBlock(FileRecord& record) {
 }
 
 void BlockWriter::WriteOut(FileRecord& record) {
-  const Target target = record.target();
+  const Target target = Target::kDiskFile;
   // 1. The pending cut, by a write of zero bytes.
   if (record.truncation_pending) {
     record.truncation_pending = false;
@@ -51,16 +48,43 @@ void BlockWriter::WriteOut(FileRecord& record) {
   RaiseIfRefused(Operation::kWriteBlock, target, c);
   // 5. A short write closes the file.
   if (written < size) {
-    const bool device = record.kind == FileKind::kHostDevice;
-    // The console's output may take one byte fewer than it was given. A
-    // device's buffer holds one byte, so that is a write the console took
-    // nothing of, and writing to the console never stops the program: the
-    // console lines never fail, and a file name that is the console keeps
-    // the same rule. Any other short write loses bytes the file was owed.
-    if (device && record.console_output && written + 1 == size) return;
-    const int number = device ? core::kDeviceIoError : core::kDiskFull;
     discard_(record);
-    throw core::RuntimeError(number);
+    throw core::RuntimeError(core::kDiskFull);
+  }
+}
+
+// The outcome is the byte step's, which writes out each byte in a call of
+// its own: the host's answer to a call of many bytes says which byte met a
+// failure. A refusal is raised with the bytes before it delivered, and the
+// device stays open. A short write is the byte after those written coming
+// up short. The console's output may take one byte fewer than it was
+// given, and a byte's write that took nothing is just that: writing to the
+// console never stops the program, the console lines never fail, and a
+// file name that is the console keeps the same rule. So the console's
+// output loses that byte and goes on with the next. Any other device is
+// discarded with 57, as a short write loses bytes it was owed.
+void BlockWriter::WriteLineToDevice(FileRecord& record, std::string_view text) {
+  static constexpr core::ByteSet kDropped{kEndOfData};
+  statement_.clear();
+  while (!text.empty()) {
+    const std::size_t kept =
+        core::FindFirstOf(text.data(), text.size(), kDropped);
+    statement_.append(text.data(), kept);
+    text.remove_prefix(std::min(kept + 1, text.size()));
+  }
+  statement_ += "\r\n";
+  std::string_view left = statement_;
+  while (!left.empty()) {
+    std::size_t written = 0;
+    const platform::Condition c =
+        platform_.Write(record.handle, left.data(), left.size(), &written);
+    RaiseIfRefused(Operation::kWriteBlock, Target::kCharacterDevice, c);
+    if (written >= left.size()) return;
+    if (!record.console_output) {
+      discard_(record);
+      throw core::RuntimeError(core::kDeviceIoError);
+    }
+    left.remove_prefix(written + 1);
   }
 }
 

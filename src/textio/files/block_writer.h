@@ -1,13 +1,14 @@
 // Writing through a file record's buffer: the byte step, which writes the
 // buffer out whenever a further byte arrives while it is full, and the
 // write-out itself, which first cuts the old contents of a file opened over
-// an existing one. A disk file is written in 512-byte blocks, a character
-// device a byte at a time.
+// an existing one. A disk file is written in 512-byte blocks; a character
+// device gets each write statement's bytes by the statement's end.
 #ifndef DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
 #define DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -23,20 +24,19 @@ class BlockWriter {
               std::function<void(FileRecord&)> discard)
       : platform_(platform), discard_(std::move(discard)) {}
 
-  // The byte step, for one byte and for a whole text.
+  // The byte step of a disk file, for one byte and for a whole text.
   void PutByte(FileRecord& record, char b) {
-    // A host character device never gets a 1Ah.
-    if (b == kEndOfData && record.kind == FileKind::kHostDevice) return;
     if (record.count == record.buffer_size()) WriteOut(record);
     record.out[record.count++] = b;
   }
   void PutBytes(FileRecord& record, std::string_view bytes);
 
-  // A line and its CR LF into a disk file's block when they fit in it, as
-  // the byte step would put them; false, with nothing written, otherwise.
-  // For a record written in place; the byte step stays the reference.
+  // A line and its CR LF into a disk file's block when the block lies in
+  // the host's memory (decided for each block by PlaceNextBlock) and they
+  // fit in it, as the byte step would put them; false, with nothing
+  // written, otherwise. The byte step stays the reference.
   bool PutLineInBlock(FileRecord& record, std::string_view text) {
-    if (!record.writes_in_place ||
+    if (record.out == record.buffer.data() ||
         record.count + text.size() + 2 > record.buffer_size()) {
       return false;
     }
@@ -49,16 +49,24 @@ class BlockWriter {
   }
 
   // Where a disk file's next block goes: straight into the host's memory
-  // when the host offers it, otherwise the record's buffer.
+  // when the host offers it for this block, otherwise the record's buffer.
+  // Asked for every block: the host's offer comes and goes as the file
+  // grows.
   void PlaceNextBlock(FileRecord& record);
 
-  // The pending cut, then the bytes waiting, in one call. A short write
-  // discards the record and raises 61 for a disk file, 57 for a device.
+  // A disk file's pending cut, then the bytes waiting, in one call. A short
+  // write discards the record and raises 61.
   void WriteOut(FileRecord& record);
+
+  // A write statement to a host character device: the text less its 1Ah
+  // bytes, and CR LF, which the byte step would hand it one byte a call,
+  // in as few calls as the host takes them.
+  void WriteLineToDevice(FileRecord& record, std::string_view text);
 
  private:
   platform::Platform& platform_;
   std::function<void(FileRecord&)> discard_;
+  std::string statement_;  // the bytes of a statement to a device
 };
 
 }  // namespace textio

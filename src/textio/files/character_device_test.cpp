@@ -51,24 +51,71 @@ TEST_F(CharacterDeviceTest, RefusedReadsAndWrites) {
   }
 }
 
-TEST_F(CharacterDeviceTest, ShortWriteOfTheConsoleLosesOneByteOnly) {
-  fake_.AddCharacterDevice("C:\\WORK\\CON", "", /*console=*/true);
-  OpenOutput("CON");
-  fake_.ShortenWrite(2, 1);
-  WriteLine("ABC");
-  EXPECT_EQ(fake_.Contents("C:\\WORK\\CON"), "AC\r\n");
-  EXPECT_TRUE(files_.IsOpen(2));
-}
-
-TEST_F(CharacterDeviceTest, ShortWriteOfAnotherDeviceClosesIt) {
-  fake_.AddCharacterDevice(kDevice, "");
-  OpenOutput("TTY");
-  fake_.ShortenWrite(2, 1);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("ABC"); }), core::kDeviceIoError);
-  EXPECT_EQ(fake_.Contents(kDevice), "A");
-  EXPECT_FALSE(files_.IsOpen(2));
-  EXPECT_EQ(fake_.open_handles(), 0);
-  EXPECT_EQ(ErrorOf([&] { WriteLine("later"); }), core::kBadFileNameOrNumber);
+// A statement's bytes go to the device in one call when it takes them all.
+// When it comes up short, the outcome is the byte step's, one byte a call:
+// the bytes before the short one are delivered; the console's output loses
+// that byte and goes on with the next, in a call of its own; any other
+// device is closed with 57 and gets nothing more.
+TEST_F(CharacterDeviceTest, AStatementInOneCallAndShortWritesAsByteByByte) {
+  struct Short {
+    int nth;              // write call of the statement
+    std::size_t missing;  // bytes it takes fewer than given
+  };
+  struct Case {
+    std::string what;
+    bool console;
+    std::vector<Short> shorts;
+    std::string delivered;
+    std::vector<std::size_t> write_sizes;
+    int error;  // 0: none, the device stays open
+  };
+  const std::vector<Case> cases = {
+      {"taken whole", false, {}, "ABC\r\n", {5}, 0},
+      {"console, B short", true, {{1, 4}}, "AC\r\n", {5, 3}, 0},
+      {"console, B then C short",
+       true,
+       {{1, 4}, {2, 3}},
+       "A\r\n",
+       {5, 3, 2},
+       0},
+      {"console, the LF short", true, {{1, 1}}, "ABC\r", {5}, 0},
+      {"console, nothing taken", true, {{1, 5}}, "BC\r\n", {5, 4}, 0},
+      {"device, B short", false, {{1, 4}}, "A", {5}, core::kDeviceIoError},
+      {"device, the LF short",
+       false,
+       {{1, 1}},
+       "ABC\r",
+       {5},
+       core::kDeviceIoError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::FakePlatform fake;
+    fake.AddCharacterDevice(kDevice, "", c.console);
+    Console console(fake);
+    console.StartUp();
+    TextFiles files(fake, console);
+    files.Open("TTY", 2, FileMode::kOutput);
+    for (const Short& s : c.shorts) fake.ShortenWrite(s.nth, s.missing);
+    const int error = ErrorOf([&] {
+      files.SelectForWriting(2);
+      files.WriteLine(
+          "A\x1a"
+          "BC");
+    });
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(fake.Contents(kDevice), c.delivered);
+    std::vector<std::size_t> sizes;
+    for (const auto& w : fake.CallsOf(Op::kWrite)) sizes.push_back(w.size);
+    EXPECT_EQ(sizes, c.write_sizes);
+    EXPECT_EQ(files.IsOpen(2), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(fake.open_handles(), 0);
+      EXPECT_EQ(ErrorOf([&] { files.SelectForWriting(2); }),
+                core::kBadFileNameOrNumber);
+    }
+    files.CloseAll();
+  }
 }
 
 TEST_F(CharacterDeviceTest, ClosingWritesNothingAndCutsNothing) {
@@ -79,7 +126,7 @@ TEST_F(CharacterDeviceTest, ClosingWritesNothingAndCutsNothing) {
   files_.Close(2);
   EXPECT_EQ(fake_.CallsOf(Op::kWrite).size(), writes);
   for (const auto& w : fake_.CallsOf(Op::kWrite))
-    EXPECT_EQ(w.size, 1u);  // no cut
+    EXPECT_NE(w.size, 0u);  // no cut
 }
 
 // The terminal the console's screen draws on, named as the output file: its

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/string_variable.h"
 #include "platform/platform.h"
 #include "textio/files/failures.h"
 
@@ -58,11 +59,14 @@ struct FileRecord {
   // file the host reads ahead or gathers writes for, so that no block is
   // copied on its way. Reading in place takes whatever the host holds at
   // once, more than a block; the bytes, the failures and the end of the data
-  // are those of block reads.
+  // are those of block reads. Where a block to write lies is decided anew
+  // for each block.
   const char* in = nullptr;
   char* out = nullptr;
   bool reads_in_place = false;
-  bool writes_in_place = false;
+  // The variable the last line read in place is lent to, if it still
+  // shows it: it is given its own copy before the bytes held change.
+  core::StringVariable* lent_to = nullptr;
 
   std::uint8_t column = 0;  // bytes of 20h and above since the last CR
   std::string full_name;    // every kind but kNamedDevice

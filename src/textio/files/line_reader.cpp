@@ -20,14 +20,13 @@ constexpr std::size_t kPiece = 255;
 constexpr std::size_t kGatherLimit =
     (static_cast<std::size_t>(core::kMaxStringLength) / kPiece + 1) * kPiece;
 
-// The bytes that end the plain run of a line: a CR, a 00h and, in a disk
-// file or a device name's record, the 1Ah that ends the data.
-constexpr core::ByteSet kLineBytesOfDiskFile{'\r', '\0', kEndOfData};
 constexpr core::ByteSet kLineBytesOfDevice{'\r', '\0'};
 
 }  // namespace
 
 bool LineReader::Refill(FileRecord& record) {
+  // A line lent from the bytes held is kept before they change.
+  core::KeepLent(record.lent_to);
   std::size_t got = 0;
   platform::Condition c;
   if (record.reads_in_place) {
@@ -43,25 +42,10 @@ bool LineReader::Refill(FileRecord& record) {
   return got != 0;
 }
 
-// The line's bytes and its CR LF all in sight, no 00h or 1Ah among them, no
-// LF right before the CR, short enough for a string. Anything else, and a
-// line that runs past what the host holds, goes the character-by-character
-// way, which stays the reference for every line.
-bool LineReader::ReadPlainLine(FileRecord& record, std::string& variable) {
-  if (record.end_of_data) return false;
+void LineReader::CopyPlainLine(FileRecord& record, const PlainLine& line,
+                               std::string& variable) {
   const char* from = record.in + record.next;
-  const std::size_t held = record.count - record.next;
-  // The line ends are the first bytes below 1Bh in most lines; the bytes
-  // that need a look are all among those.
-  std::size_t end = core::FindFirstAtOrBelow(from, held, kEndOfData);
-  if (end < held && from[end] != '\r') {
-    end += core::FindFirstOf(from + end, held - end, kLineBytesOfDiskFile);
-    if (end > 0 && end < held && from[end - 1] == '\n') return false;
-  }
-  if (end + 1 >= held || from[end] != '\r' || from[end + 1] != '\n' ||
-      end > static_cast<std::size_t>(core::kMaxStringLength)) {
-    return false;
-  }
+  const std::size_t end = line.size;
   // The variable's storage is reused: most lines fit in it.
   const std::size_t kept = std::min(end, variable.size());
   std::memcpy(variable.data(), from, kept);
@@ -70,8 +54,7 @@ bool LineReader::ReadPlainLine(FileRecord& record, std::string& variable) {
   } else {
     variable.append(from + kept, end - kept);
   }
-  record.next += end + 2;
-  return true;
+  TakePlainLine(record, line);
 }
 
 void LineReader::GatherLine(FileRecord& record, std::string& line) {

@@ -6,12 +6,24 @@
 #ifndef DROVALIN_TEXTIO_FILES_LINE_READER_H_
 #define DROVALIN_TEXTIO_FILES_LINE_READER_H_
 
+#include <cstddef>
 #include <string>
 
+#include "core/byte_scan.h"
+#include "core/strings.h"
 #include "platform/platform.h"
 #include "textio/files/file_record.h"
 
 namespace textio {
+
+// A line that can be taken at once: its size without the CR LF, and whether
+// none of its bytes is below 1Bh.
+struct PlainLine {
+  std::size_t size = 0;
+  bool found = false;
+  bool plain = false;
+  explicit operator bool() const { return found; }
+};
 
 class LineReader {
  public:
@@ -39,12 +51,44 @@ class LineReader {
   // the line too long to be joined to a string.
   void GatherLine(FileRecord& record, std::string& line);
 
-  // Reads the common line of a disk file read in place into `variable` at
-  // once, as the character-by-character reading would: false, with nothing
-  // taken, for any other line.
-  bool ReadPlainLine(FileRecord& record, std::string& variable);
+  // The common line of a disk file read in place, which can be taken at
+  // once, as the character-by-character reading would take it: its bytes
+  // and CR LF all in sight, no 00h or 1Ah among them, no LF right before
+  // the CR, short enough for a string. Anything else, and a line that runs
+  // past what the host holds, goes the character-by-character way, which
+  // stays the reference for every line. Nothing is taken; a line not found
+  // is false.
+  static PlainLine FindPlainLine(const FileRecord& record) {
+    if (record.end_of_data) return {};
+    const char* from = record.in + record.next;
+    const std::size_t held = record.count - record.next;
+    // The line ends are the first bytes below 1Bh in most lines; the bytes
+    // that need a look are all among those.
+    std::size_t end = core::FindFirstAtOrBelow(from, held, kEndOfData);
+    const bool plain = end < held && from[end] == '\r';
+    if (end < held && !plain) {
+      end += core::FindFirstOf(from + end, held - end, kLineBytesOfDiskFile);
+      if (end > 0 && end < held && from[end - 1] == '\n') return {};
+    }
+    if (end + 1 >= held || from[end] != '\r' || from[end + 1] != '\n' ||
+        end > static_cast<std::size_t>(core::kMaxStringLength)) {
+      return {};
+    }
+    return {.size = end, .found = true, .plain = plain};
+  }
+  // Takes the line found, with its CR LF.
+  static void TakePlainLine(FileRecord& record, const PlainLine& line) {
+    record.next += line.size + 2;
+  }
+  // The line found, into `variable`.
+  static void CopyPlainLine(FileRecord& record, const PlainLine& line,
+                            std::string& variable);
 
  private:
+  // The bytes that end the plain run of a line: a CR, a 00h and, in a disk
+  // file or a device name's record, the 1Ah that ends the data.
+  static constexpr core::ByteSet kLineBytesOfDiskFile{'\r', '\0', kEndOfData};
+
   bool Refill(FileRecord& record);
 
   platform::Platform& platform_;

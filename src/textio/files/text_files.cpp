@@ -24,6 +24,7 @@ void TextFiles::Remove(FileRecord* record) {
 
 // Closes the handle and takes the record off the list, the number free again.
 void TextFiles::Discard(FileRecord& record) {
+  KeepLentLine(record);
   platform_.Close(record.handle);
   Remove(&record);
 }
@@ -94,7 +95,6 @@ void TextFiles::Enlist(FileRecord& record) {
     open->reads_in_place = platform_.ReadsInPlace(open->handle);
   } else {
     writer_.PlaceNextBlock(*open);
-    open->writes_in_place = open->out != open->buffer.data();
   }
 }
 
@@ -192,16 +192,6 @@ void TextFiles::SetUpHostDevice(FileRecord& record, platform::DeviceInfo info) {
   record.buffer.assign(kDeviceBlockSize, 0);
 }
 
-int TextFiles::EndOfFile(int file_number) {
-  // A disk file read in place with its next byte in sight, not 1Ah.
-  if (const FileRecord* record = Find(file_number);
-      record != nullptr && record->reads_in_place && !record->end_of_data &&
-      record->next < record->count && record->in[record->next] != kEndOfData) {
-    return 0;
-  }
-  return EndOfFileByTaking(file_number);
-}
-
 int TextFiles::EndOfFileByTaking(int file_number) {
   FileRecord* record = Find(file_number);
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
@@ -216,37 +206,41 @@ int TextFiles::EndOfFileByTaking(int file_number) {
   return 0;
 }
 
-FileRecord& TextFiles::Select(int file_number) {
-  FileRecord* record = Find(file_number);
+void TextFiles::RefuseSelection(int file_number, FileMode mode) const {
+  const FileRecord* record = Find(file_number);
   if (record == nullptr) throw core::RuntimeError(core::kBadFileNameOrNumber);
-  return *record;
-}
-
-void TextFiles::SelectForReading(int file_number) {
-  FileRecord& record = Select(file_number);
-  if (record.mode == FileMode::kOutput)
-    throw core::RuntimeError(core::kInputPastEndOfFile);
-  current_ = &record;
-}
-
-void TextFiles::SelectForWriting(int file_number) {
-  FileRecord& record = Select(file_number);
-  if (record.mode == FileMode::kInput)
-    throw core::RuntimeError(core::kBadFileMode);
-  current_ = &record;
+  // The file is open for the other mode.
+  throw core::RuntimeError(mode == FileMode::kInput ? core::kInputPastEndOfFile
+                                                    : core::kBadFileMode);
 }
 
 void TextFiles::ReadLine(std::string& variable) {
-  if (FileRecord* record = current_; record != nullptr &&
-                                     record->reads_in_place &&
-                                     reader_.ReadPlainLine(*record, variable)) {
-    current_ = nullptr;
-    return;
+  if (FileRecord* record = current_;
+      record != nullptr && record->reads_in_place) {
+    if (const PlainLine line = LineReader::FindPlainLine(*record)) {
+      LineReader::CopyPlainLine(*record, line, variable);
+      current_ = nullptr;
+      return;
+    }
   }
   ReadLineByCharacters(variable);
 }
 
-void TextFiles::ReadLineByCharacters(std::string& variable) {
+namespace {
+
+// The line gathered becomes the variable's; the variable's old storage
+// gathers the next line.
+void AssignGathered(std::string& variable, std::string& line) {
+  variable.swap(line);
+}
+void AssignGathered(core::StringVariable& variable, std::string& line) {
+  variable.Swap(line);
+}
+
+}  // namespace
+
+template <typename Variable>
+void TextFiles::ReadLineByCharacters(Variable& variable) {
   // The program always selects a file before it reads; with none selected
   // there is nothing to read.
   if (current_ == nullptr) throw core::RuntimeError(core::kInputPastEndOfFile);
@@ -260,27 +254,16 @@ void TextFiles::ReadLineByCharacters(std::string& variable) {
   // the variable as it was.
   line_.clear();
   reader_.GatherLine(record, line_);
-  // 3. Assignment: the last piece is joined here. The variable's old storage
-  // gathers the next line.
+  // 3. Assignment: the last piece is joined here.
   if (line_.size() > static_cast<std::size_t>(core::kMaxStringLength))
     throw core::RuntimeError(core::kOutOfStringSpace);
-  variable.swap(line_);
+  AssignGathered(variable, line_);
   // 4.
   current_ = nullptr;
 }
 
-void TextFiles::WriteLine(std::string_view text) {
-  if (current_ == nullptr) {
-    console_.WriteLine(text);
-    return;
-  }
-  // A line that fits in a disk file's block goes in at once.
-  if (writer_.PutLineInBlock(*current_, text)) {
-    current_ = nullptr;
-    return;
-  }
-  WriteLineByBytes(text);
-}
+template void TextFiles::ReadLineByCharacters(std::string&);
+template void TextFiles::ReadLineByCharacters(core::StringVariable&);
 
 void TextFiles::WriteLineByBytes(std::string_view text) {
   FileRecord& record = *current_;
@@ -295,12 +278,16 @@ void TextFiles::WriteLineByBytes(std::string_view text) {
     return;
   }
   // 1. Width check: files through the file services have no width limit.
-  // 2. The text, byte by byte; 3. the end of line.
+  // 2. The text, byte by byte; 3. the end of line; 4. a character device
+  // has the statement's bytes delivered by its end.
+  if (record.kind == FileKind::kHostDevice) {
+    writer_.WriteLineToDevice(record, text);
+    current_ = nullptr;
+    return;
+  }
   writer_.PutBytes(record, text);
   writer_.PutByte(record, '\r');
   writer_.PutByte(record, '\n');
-  // 4. A character device has the statement's bytes delivered by its end.
-  if (record.kind == FileKind::kHostDevice) writer_.WriteOut(record);
   current_ = nullptr;
 }
 
@@ -336,6 +323,7 @@ void TextFiles::Close(int file_number) {
     }
   }
   if (FileRecord* still_open = Find(file_number)) {
+    KeepLentLine(*still_open);
     const Condition c = platform_.Close(still_open->handle);
     Remove(still_open);
     if (!failure && c != Condition::kOk) {

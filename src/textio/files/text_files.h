@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/string_variable.h"
 #include "platform/platform.h"
 #include "textio/console/console.h"
 #include "textio/files/block_writer.h"
@@ -34,15 +35,55 @@ class TextFiles {
   void Open(const std::string& name, int file_number, FileMode mode);
 
   // -1 when no data is left to read in the file, 0 otherwise.
-  int EndOfFile(int file_number);
+  int EndOfFile(int file_number) {
+    // A disk file read in place with its next byte in sight, not 1Ah.
+    if (const FileRecord* record = Find(file_number);
+        record != nullptr && record->reads_in_place && !record->end_of_data &&
+        record->next < record->count &&
+        record->in[record->next] != kEndOfData) {
+      return 0;
+    }
+    return EndOfFileByTaking(file_number);
+  }
 
   // A read statement is SelectForReading then ReadLine; a write statement
   // SelectForWriting then WriteLine. WriteLine with no file selected writes
-  // a console line.
-  void SelectForReading(int file_number);
+  // a console line. The common statements of a run are all here, so that
+  // they are built into the procedures that make them.
+  void SelectForReading(int file_number) {
+    FileRecord* record = Find(file_number);
+    if (record == nullptr || record->mode == FileMode::kOutput)
+      RefuseSelection(file_number, FileMode::kInput);
+    current_ = record;
+  }
   void ReadLine(std::string& variable);
-  void SelectForWriting(int file_number);
-  void WriteLine(std::string_view text);
+  // A line read in place is lent to the variable where it lies.
+  void ReadLine(core::StringVariable& variable) {
+    if (FileRecord* record = current_;
+        record != nullptr && record->reads_in_place) {
+      if (const PlainLine line = LineReader::FindPlainLine(*record)) {
+        // One borrower a record: another one keeps its line first.
+        if (record->lent_to != &variable) KeepLentLine(*record);
+        variable.Lend(record->in + record->next, line.size, line.plain,
+                      &record->lent_to);
+        LineReader::TakePlainLine(*record, line);
+        current_ = nullptr;
+        return;
+      }
+    }
+    ReadLineByCharacters(variable);
+  }
+  void SelectForWriting(int file_number) {
+    FileRecord* record = Find(file_number);
+    if (record == nullptr || record->mode == FileMode::kInput)
+      RefuseSelection(file_number, FileMode::kOutput);
+    current_ = record;
+  }
+  void WriteLine(std::string_view text) { WriteLine(text, /*plain=*/false); }
+  // What the variable knows of its bytes spares the console a look.
+  void WriteLine(const core::StringVariable& text) {
+    WriteLine(text.view(), text.plain());
+  }
 
   // Closes one file; a number under which nothing is open is skipped.
   void Close(int file_number);
@@ -65,7 +106,23 @@ class TextFiles {
                : nullptr;
   }
   void Remove(FileRecord* record);
-  FileRecord& Select(int file_number);
+  // The failure of a selection for `mode`.
+  [[noreturn, gnu::noinline]] void RefuseSelection(int file_number,
+                                                   FileMode mode) const;
+
+  // plain: no byte of the text is below 1Bh.
+  void WriteLine(std::string_view text, bool plain) {
+    if (current_ == nullptr) {
+      console_.WriteLine(text, plain);
+      return;
+    }
+    // A line that fits in a disk file's block goes in at once.
+    if (writer_.PutLineInBlock(*current_, text)) {
+      current_ = nullptr;
+      return;
+    }
+    WriteLineByBytes(text);
+  }
 
   void OpenRecord(const std::string& name, int file_number, FileMode mode);
   void Enlist(FileRecord& record);
@@ -82,8 +139,13 @@ class TextFiles {
   // common lines of disk files; kept apart, so that the fast paths stay
   // small.
   [[gnu::noinline]] int EndOfFileByTaking(int file_number);
-  [[gnu::noinline]] void ReadLineByCharacters(std::string& variable);
+  template <typename Variable>
+  [[gnu::noinline]] void ReadLineByCharacters(Variable& variable);
   [[gnu::noinline]] void WriteLineByBytes(std::string_view text);
+  // Before the bytes a record lent to a variable change or go.
+  static void KeepLentLine(FileRecord& record) {
+    core::KeepLent(record.lent_to);
+  }
 
   platform::Platform& platform_;
   Console& console_;

@@ -351,7 +351,7 @@ TEST_F(WritingTest, CharacterDeviceGetsEachStatementAndDrops1Ah) {
       "A\x1a"
       "B");
   EXPECT_EQ(fake_.Contents("C:\\WORK\\NUL"), "AB\r\n");
-  for (const auto& w : fake_.CallsOf(Op::kWrite)) EXPECT_EQ(w.size, 1u);
+  ASSERT_EQ(fake_.CallsOf(Op::kWrite).size(), 1u);  // the statement whole
   files_.Close(2);
   EXPECT_EQ(fake_.Contents("C:\\WORK\\NUL"), "AB\r\n");
 }
