@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/descriptor_names.h"
 #include "platform/posix/block_io.h"
+#include "platform/posix/descriptor_names.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
 #include "platform/posix/host_names.h"
