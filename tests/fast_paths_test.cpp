@@ -35,6 +35,7 @@
 #include "platform/platform.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/posix_platform.h"
+#include "test_support/child_process.h"
 #include "textio/files/file_record.h"
 
 namespace {
@@ -76,21 +77,15 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 enum class Way { kFast, kByteByByte };
 
-// In a child: the program in `dir` on in.txt and out.txt, the trapped
-// failures to failures.txt, standard output to `console`, or to console.out
-// when it is -1.
-[[noreturn]] void RunProgram(const std::string& dir, Way way,
-                             long file_size_limit, int console) {
-  if (::chdir(dir.c_str()) != 0) ::_exit(100);
-  if (console < 0) {
-    console = ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  if (console < 0 || ::dup2(console, 1) < 0) ::_exit(102);
-  ::close(console);
-  if (file_size_limit >= 0) {
-    const rlimit limit{static_cast<rlim_t>(file_size_limit),
-                       static_cast<rlim_t>(file_size_limit)};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+// In a child, in its folder: the program on in.txt and out.txt, the
+// trapped failures to failures.txt, standard output to console.out when
+// `console_to_file`; the exit status.
+int RunProgram(Way way, long file_size_limit, bool console_to_file) {
+  if (console_to_file) {
+    const int console =
+        ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (console < 0 || ::dup2(console, 1) < 0) return 102;
+    ::close(console);
   }
   const char* argv[] = {"drovalin", "in.txt", "out.txt", nullptr};
   platform::posix::PosixPlatform host(3, argv);
@@ -107,9 +102,21 @@ enum class Way { kFast, kByteByByte };
   const int f = ::open("failures.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (f < 0 || ::write(f, log.text.data(), log.text.size()) !=
                    static_cast<ssize_t>(log.text.size())) {
-    ::_exit(103);
+    return 103;
   }
-  ::_exit(0);
+  return 0;
+}
+
+// The program in a forked copy of the test, in `dir`.
+test_support::Child ProgramChild(const std::string& dir, Way way,
+                                 long file_size_limit, bool console_to_file) {
+  test_support::Child child;
+  child.dir = dir;
+  child.file_size_limit = file_size_limit;
+  child.body = [=] {
+    return RunProgram(way, file_size_limit, console_to_file);
+  };
+  return child;
 }
 
 struct Outcome {
@@ -119,12 +126,6 @@ struct Outcome {
   // At every wait for input: the file and the console as they were.
   std::vector<std::string> at_waits;
 };
-
-bool WaitForChild(int pid) {
-  int status = 0;
-  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
 
 Outcome Collect(const std::string& dir) {
   return {ReadFile(dir + "/out.txt"),
@@ -138,24 +139,11 @@ Outcome RunOnFile(const std::string& dir, const std::string& report, Way way,
                   long file_size_limit = -1) {
   WriteFile(dir + "/in.txt", report);
   ::unlink((dir + "/out.txt").c_str());
-  int console[2];
-  EXPECT_EQ(::pipe(console), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(console[0]);
-    RunProgram(dir, way, file_size_limit, console[1]);
-  }
-  ::close(console[1]);
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(console[0], buffer, sizeof buffer)) != 0;) {
-    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
-    if (n < 0 && errno != EINTR) break;
-  }
-  ::close(console[0]);
-  EXPECT_TRUE(WaitForChild(pid));
+  const test_support::Ended ended =
+      test_support::Run(ProgramChild(dir, way, file_size_limit, false));
+  EXPECT_EQ(ended.status, 0);
   Outcome outcome = Collect(dir);
-  outcome.console = shown;
+  outcome.console = ended.out;
   return outcome;
 }
 
@@ -181,8 +169,9 @@ Outcome RunOnSlowPipe(const std::string& dir,
   ::unlink(fifo.c_str());
   ::unlink((dir + "/out.txt").c_str());
   EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) RunProgram(dir, way, -1, -1);
+  test_support::Started started =
+      test_support::Start(ProgramChild(dir, way, -1, true));
+  const pid_t pid = started.pid;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
@@ -218,7 +207,9 @@ Outcome RunOnSlowPipe(const std::string& dir,
   if (fd >= 0) ::close(fd);  // the end of the data
   if (!ended) {
     if (late()) ::kill(pid, SIGKILL);
-    WaitForChild(pid);
+    EXPECT_EQ(test_support::Finish(started).status, 0);
+  } else {
+    ::close(started.out_fd);  // it wrote its console to console.out
   }
   Outcome rest = Collect(dir);
   outcome.file = rest.file;

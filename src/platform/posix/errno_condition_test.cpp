@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
 #include "test_support/scratch_folder.h"
 
 namespace platform::posix {
@@ -99,24 +98,20 @@ TEST(ErrnoConditionTest, RefusalsOfTheHost) {
 TEST(ErrnoConditionTest, TheFileSizeLimitIsAFullDisk) {
   const test_support::ScratchFolder folder;
   const std::string name = folder.path() + "/big.txt";
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  test_support::Child child;
+  child.file_size_limit = 4;
+  child.body = [&] {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4, 4};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
-    ::write(fd, "1234", 4);
+    if (::write(fd, "1234", 4) != 4) return 2;
     const bool refused = ::write(fd, "5", 1) < 0;
-    ::_exit(refused && IsFullDisk(errno) &&
-                    ConditionFromErrno(errno, {.data = true}) ==
-                        Condition::kDiskFull
-                ? 0
-                : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return refused && IsFullDisk(errno) &&
+                   ConditionFromErrno(errno, {.data = true}) ==
+                       Condition::kDiskFull
+               ? 0
+               : 1;
+  };
+  EXPECT_EQ(test_support::Run(child).status, 0);
 }
 
 }  // namespace
