@@ -142,7 +142,7 @@ deb: deb-packages
 windows: windows-packages
 	$(call ninja-dir,$(WIN_BUILD))
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target drovalin
+	cmake --build --preset windows -j $(JOBS) --target programs
 	cd $(WIN_BUILD) && cpack -G ZIP
 
 # The Windows build's tests under wine: the unit tests, then whole runs of
