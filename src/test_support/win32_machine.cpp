@@ -143,8 +143,9 @@ bool Win32Machine::HasDevice(const std::string& name) {
     ::CloseHandle(h);
     return true;
   }
-  const std::string device =
-      name == "AUX" ? "COM1" : name == "PRN" ? "LPT1" : name;
+  const std::string device = name == "AUX"   ? "COM1"
+                             : name == "PRN" ? "LPT1"
+                                             : name;
   wchar_t target[MAX_PATH];
   return ::QueryDosDeviceW(std::wstring(device.begin(), device.end()).c_str(),
                            target, MAX_PATH) != 0;
@@ -155,8 +156,8 @@ bool Win32Machine::HasDevice(const std::string& name) {
 Unsupported Win32Machine::FileInUse(std::string* full_name) {
   AddFile("held.txt", "held");
   const HANDLE h =
-      ::CreateFileW(HostPath("held.txt").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ::CreateFileW(HostPath("held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "held.txt cannot be held open";
   held_.push_back(h);
   *full_name = Full("HELD.TXT");

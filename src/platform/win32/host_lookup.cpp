@@ -51,8 +51,13 @@ std::uint64_t FreeBytes(const std::wstring& folder) {
 }
 
 // The fully qualified name of the first folder of `full_name` that is not
-// there, "" when each one is.
-std::string MissingFolder(const HostNames& names, const std::string& full_name) {
+// there, the root of a drive that is not there included; "" when each one
+// is.
+std::string MissingFolder(const HostNames& names,
+                          const std::string& full_name) {
+  if (full_name.size() >= 3 && !DriveIsThere(full_name[0])) {
+    return full_name.substr(0, 3);
+  }
   for (std::size_t end = full_name.find_first_of("\\/", 3);
        end != std::string::npos;
        end = full_name.find_first_of("\\/", end + 1)) {
@@ -135,7 +140,8 @@ FileIdentity IdentityOfFile(const BY_HANDLE_FILE_INFORMATION& info) {
                       false};
 }
 
-Condition IdentifyPath(const std::wstring& path, FileIdentity* identity) {
+Condition IdentifyPath(const std::wstring& path, FileIdentity* identity,
+                       std::wstring* spelled) {
   const HANDLE h =
       ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -143,8 +149,23 @@ Condition IdentifyPath(const std::wstring& path, FileIdentity* identity) {
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = ::GetFileInformationByHandle(h, &info) != 0;
   const Condition c = known ? Condition::kOk : LastError();
-  ::CloseHandle(h);
   if (known) *identity = IdentityOfFile(info);
+  if (spelled != nullptr) {
+    std::wstring final_path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD n = ::GetFinalPathNameByHandleW(
+          h, final_path.data(), static_cast<DWORD>(final_path.size()),
+          FILE_NAME_NORMALIZED);
+      if (n == 0) break;
+      if (n < final_path.size()) {
+        final_path.resize(n);
+        *spelled = final_path;
+        break;
+      }
+      final_path.resize(n);
+    }
+  }
+  ::CloseHandle(h);
   return c;
 }
 
@@ -164,19 +185,21 @@ HostEntry LookUpName(const HostNames& names, const std::string& full_name) {
     found = FolderAnswer(name.path, Condition::kAccessDenied);
     if (found == Condition::kAccessDenied) {
       entry.kind = EntryKind::kFolder;
-      entry.host_name = Readable(name.path);
-      IdentifyPath(name.path, &entry.identity);
+      std::wstring spelled = name.path;
+      IdentifyPath(name.path, &entry.identity, &spelled);
+      entry.host_name = Readable(spelled);
     }
     entry.read = entry.write = entry.create = found;
   } else if (found == Condition::kOk &&
              (found = Probe(name.path, &data)) == Condition::kOk) {
     const DWORD attributes = data.dwFileAttributes;
     entry.kind = IsFolder(attributes) ? EntryKind::kFolder : EntryKind::kFile;
-    entry.host_name = Readable(name.path);
     entry.read = OpenRule(attributes, Access::kRead);
     entry.write = OpenRule(attributes, Access::kWrite);
     entry.create = CreateRule(attributes);
-    IdentifyPath(name.path, &entry.identity);
+    std::wstring spelled = name.path;
+    IdentifyPath(name.path, &entry.identity, &spelled);
+    entry.host_name = Readable(spelled);
     if (entry.kind == EntryKind::kFile) {
       entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
       entry.size_bytes =

@@ -48,8 +48,10 @@ Condition DeviceAnswer(const wchar_t* device_path);
 FileIdentity DeviceIdentity(const wchar_t* device_path);
 
 // Which host file an existing path is (a folder too), asked through a
-// handle that neither reads nor writes.
-Condition IdentifyPath(const std::wstring& path, FileIdentity* identity);
+// handle that neither reads nor writes; and, when `spelled` is given, the
+// path as the host spells each of its components.
+Condition IdentifyPath(const std::wstring& path, FileIdentity* identity,
+                       std::wstring* spelled = nullptr);
 FileIdentity IdentityOfFile(const BY_HANDLE_FILE_INFORMATION& info);
 
 // Platform::LookUp of a fully qualified name, and LookUpDevice of a unit.

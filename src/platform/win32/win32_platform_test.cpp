@@ -255,6 +255,7 @@ TEST_F(Win32PlatformTest, DrivesAndTheirFolders) {
     const HostEntry entry = host_.LookUp(name);
     EXPECT_EQ(entry.kind, EntryKind::kMissing);
     EXPECT_EQ(entry.create, Condition::kPathNotFound);
+    EXPECT_EQ(entry.missing_folder, name.substr(0, 3));
     break;
   }
 }
