@@ -79,8 +79,6 @@ class FakePlatform : public Platform {
   void SetCurrentDirectory(const std::string& path) { cwd_ = path; }
   void SetCommandTail(const std::string& tail) { tail_ = tail + '\r'; }
   void SetCommandTailLoss(const TailLoss& loss) { tail_loss_ = loss; }
-  // What ViewOfTerminal answers for every handle.
-  void SetTerminalView(const TerminalView& view) { terminal_view_ = view; }
   void SetStdinConsole(bool console) { stdin_console_ = console; }
   void SetStdoutConsole(bool console) { stdout_console_ = console; }
   const std::string& Stdout() const { return stdout_; }
@@ -131,7 +129,6 @@ class FakePlatform : public Platform {
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return tail_; }
   TailLoss CommandTailLoss() override { return tail_loss_; }
-  TerminalView ViewOfTerminal(Handle) override { return terminal_view_; }
   void AwaitKey(int) override { ++key_waits_; }
   Display* GetDisplay() override { return display_.get(); }
   void Start() override {}
@@ -199,7 +196,6 @@ class FakePlatform : public Platform {
   std::string cwd_ = "WORK";
   std::string tail_ = "\r";
   TailLoss tail_loss_;
-  TerminalView terminal_view_;
   bool stdin_console_ = false;
   bool stdout_console_ = false;
   std::string stdout_;
