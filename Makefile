@@ -94,8 +94,9 @@ checks: format-check layers man-check version-check
 #                version everywhere, and `make install` into a scratch root
 #   package      the Debian package builds, is lintian-clean, and runs the
 #                sample report from a scratch root
-#   windows      drovalin.exe, cross-built, and its tests under wine
-TEST_STAGES := unit sanitize fuzz-replay checks package
+#   windows      drovalin.exe and drovalin-check.exe, cross-built, their
+#                tests under wine, and the zip
+TEST_STAGES := unit sanitize fuzz-replay checks package windows
 
 test: test-packages
 	@scripts/run-stages $(MAKE) $(TEST_STAGES)
@@ -136,23 +137,26 @@ deb: deb-packages
 	DEB_BUILD_OPTIONS="$(DEB_NOCHECK) parallel=$(JOBS)" \
 	  DEB_BUILD_PROFILES="$(DEB_NOCHECK)" scripts/build-deb $(DEB_BUILD)
 
-# drovalin-<version>-win64.zip in build-windows/: drovalin.exe for 64-bit
-# Windows, cross-built with mingw-w64 and linked statically, with the README,
-# LICENSE, CHANGELOG and the sample report.
+# drovalin-<version>-win64.zip in build-windows/: drovalin.exe and
+# drovalin-check.exe for 64-bit Windows, cross-built with mingw-w64 and
+# linked statically, with the README, LICENSE, CHANGELOG and the sample
+# report.
 windows: windows-packages
 	$(call ninja-dir,$(WIN_BUILD))
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target drovalin
+	cmake --build --preset windows -j $(JOBS) --target programs
 	cd $(WIN_BUILD) && cpack -G ZIP
 
-# The Windows build's tests under wine: the unit tests, then whole runs of
-# The Windows stage: the unit tests under wine, and drovalin.exe on the
-# sample report, redirected and at a console.
+# The Windows stage: the unit tests and the seam's contract under wine, the
+# shared end-to-end table and the screen cases through drovalin.exe, a
+# smoke run of drovalin-check.exe, then the zip, which must hold both.
 test-windows: windows-packages
 	$(call ninja-dir,$(WIN_BUILD))
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+	cd $(WIN_BUILD) && cpack -G ZIP >/dev/null
+	scripts/check-zip $(WIN_BUILD)
 
 # The fuzz targets (clang's libFuzzer, AddressSanitizer and UBSan), all at
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.

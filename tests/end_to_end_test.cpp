@@ -9,91 +9,15 @@
 #include <vector>
 
 #include "drovalin_runner.h"
+#include "portable_cases.h"
 
 namespace e2e {
 namespace {
 
-const std::string kUsage =
-    "You forgot to specify the files to use\r\n"
-    "The format is DROVALIN infile outfile\r\n";
-
-using Files = std::map<std::string, std::string>;
-
+// The cases that hold on Windows too (portable_cases.h).
 TEST(EndToEndTest, Runs) {
-  test_support::ExpectEndToEnd(
-      {
-          {"no names",
-           {{"in.txt", kReport}},
-           {},
-           kUsage,
-           {{"in.txt", kReport}}},
-          {"blank names", {}, {" ", "\t"}, kUsage, {}},
-          {"main road",
-           {{"in.txt", kReport}},
-           {"in.txt", "out.txt"},
-           " H\r\nABC\r\nGHI\r\n",
-           {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
-          {"names in any case; new file in lower case",
-           {{"In.Txt", kReport}},
-           {"IN.TXT", "Out.Txt"},
-           " H\r\nABC\r\nGHI\r\n",
-           {{"In.Txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
-          {"an existing output in another case is replaced",
-           {{"in.txt", kReport}, {"OUT.TXT", std::string(3000, 'o')}},
-           {"in.txt", "out.txt"},
-           " H\r\nABC\r\nGHI\r\n",
-           {{"in.txt", kReport}, {"OUT.TXT", "ABC\r\nGHI\r\n"}}},
-          // Every name is one whole argument: none is taken from this one.
-          {"one argument holding both names",
-           {{"in.txt", kReport}},
-           {"in.txt out.txt"},
-           kUsage,
-           {{"in.txt", kReport}}},
-          {"folders and dots",
-           {{"sub/in.txt", kReport}, {"out/", ""}},
-           {"./sub/../sub/in.txt", "out\\x.txt"},
-           " H\r\nABC\r\nGHI\r\n",
-           {{"sub/", ""},
-            {"sub/in.txt", kReport},
-            {"out/", ""},
-            {"out/x.txt", "ABC\r\nGHI\r\n"}}},
-          {"missing input",
-           {},
-           {"in.txt", "out.txt"},
-           "\r\n",
-           {{"out.txt", "\r\n"}}},
-          {"one name",
-           {{"in.txt", "HEADER1\r\nL2\r\n"}},
-           {"in.txt"},
-           "HEAD\r\n",
-           {{"in.txt", "HEADER1\r\nL2\r\n"}}},
-          {"same file twice",
-           {{"in.txt", kReport}},
-           {"in.txt", "IN.TXT"},
-           " H\r\n",
-           {{"in.txt", kReport}}},
-          {"missing folder for the output",
-           {{"in.txt", kReport}},
-           {"in.txt", "nodir/out.txt"},
-           " H\r\n",
-           {{"in.txt", kReport}}},
-          {"a folder as the output",
-           {{"in.txt", kReport}, {"dir/", ""}},
-           {"in.txt", "dir"},
-           " H\r\n",
-           {{"in.txt", kReport}, {"dir/", ""}}},
-          {"a folder as the input",
-           {{"dir/", ""}},
-           {"dir", "out.txt"},
-           "\r\n",
-           {{"dir/", ""}, {"out.txt", "\r\n"}}},
-          {"three names",
-           {{"in.txt", kReport}},
-           {"in.txt", "out.txt", "third"},
-           " H\r\nABC\r\nGHI\r\n",
-           {{"in.txt", kReport}, {"out.txt", "ABC\r\nGHI\r\n"}}},
-      },
-      LaunchDrovalin);
+  test_support::ExpectEndToEnd(PortableCases(NewNames::kLowerCase),
+                               LaunchDrovalin);
 }
 
 TEST(EndToEndTest, ReadOnlyOutputIsLeftAsItWas) {

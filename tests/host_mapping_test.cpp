@@ -1,6 +1,7 @@
 // How Linux arguments and names stand for what a DOS user typed: the files
 // before and after a run, and what it showed, standard output redirected.
-// Every name is one whole argument.
+// Every name is one whole argument. (The cases that hold on Windows too are
+// in portable_cases.cpp.)
 // Every case where the mapping could have reached a file the user did not
 // name leaves that file as it was.
 #include <gtest/gtest.h>
@@ -54,6 +55,11 @@ TEST(HostMappingTest, ArgumentsAndNames) {
         {"my", kPrecious},
         {"out.txt", kPrecious},
         {"my out.txt", kPrecious}}},
+      {"one argument holding both names",
+       {{"in.txt", kReport}},
+       {"in.txt out.txt"},
+       kUsage,
+       {{"in.txt", kReport}}},
       {"both names in one argument led by a blank",
        {{"in.txt", kReport}, {"out.txt", kPrecious}},
        {" in.txt out.txt"},
@@ -69,11 +75,6 @@ TEST(HostMappingTest, ArgumentsAndNames) {
        {"in.txt\tout.txt"},
        kUsage,
        {{"in.txt", kReport}, {"out.txt", kPrecious}}},
-      {"a quoted name is the name with its quotes",
-       {{"in.txt", kReport}, {"out.txt", kPrecious}},
-       {"in.txt", "\"out.txt\""},
-       kOutputRefused,
-       {{"in.txt", kReport}, {"out.txt", kPrecious}}},
       {"arguments after the one left out are left out too",
        {{"in.txt", kReport}, {"out.txt", kPrecious}},
        {"in.txt", "x y", "out.txt"},
@@ -85,12 +86,6 @@ TEST(HostMappingTest, ArgumentsAndNames) {
        {"in.txt", "out\r.txt"},
        kOutputRefused,
        {{"in.txt", kReport}, {"out", kPrecious}}},
-      // Blanks alone can never be a name, and stay.
-      {"arguments of blanks only between the names",
-       {{"in.txt", kReport}},
-       {" ", "in.txt", "\t", "out.txt"},
-       kShown,
-       {{"in.txt", kReport}, {"out.txt", kBody}}},
       // A tail longer than DOS could hold ends before the name cut short.
       {"a name that fits the tail exactly",
        {{"in.txt", kReport}},
@@ -107,32 +102,14 @@ TEST(HostMappingTest, ArgumentsAndNames) {
        {"in.txt", Dots(60), "out.txt"},
        kOutputRefused,
        {{"in.txt", kReport}}},
-      // A last dot with no extension after it is no part of the name.
-      {"IN. is IN, OUT. creates out",
-       {{"in", kReport}},
-       {"in.", "OUT."},
-       kShown,
-       {{"in", kReport}, {"out", kBody}}},
-      {"OUT. replaces OUT",
-       {{"in.txt", kReport}, {"OUT", kPrecious}},
-       {"in.txt", "out."},
-       kShown,
-       {{"in.txt", kReport}, {"OUT", kBody}}},
+      // A last dot with no extension after it is no part of the name (more
+      // in portable_cases.cpp): an entry spelled with it on the host is
+      // another file.
       {"a host entry spelled with the dot is another file",
        {{"in.", kReport}},
        {"in.", "out.txt"},
        kInputRefused,
        {{"in.", kReport}, {"out.txt", kInputRefused}}},
-      {"IN. and IN are the same file",
-       {{"in", kReport}},
-       {"in", "IN."},
-       kOutputRefused,
-       {{"in", kReport}}},
-      {"a folder with the dot",
-       {{"sub/in.txt", kReport}},
-       {"sub./in.txt", "sub./out."},
-       kShown,
-       {{"sub/", ""}, {"sub/in.txt", kReport}, {"sub/out", kBody}}},
   };
   test_support::ExpectEndToEnd(cases, LaunchDrovalin);
 }

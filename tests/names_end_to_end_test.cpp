@@ -54,47 +54,15 @@ void RunCases(const std::vector<Case>& cases, const RunOptions& options = {}) {
       pipes);
 }
 
-TEST(NamesEndToEndTest, RefusedNamesAndHostDevices) {
+// The host's own names for its devices (the rest of the table of refused
+// names and DOS's devices is in portable_cases.cpp).
+TEST(NamesEndToEndTest, HostDevicesByTheirHostNames) {
   RunCases({
-      {"output name with a plus", {"in.txt", "a+b.txt"}, kOutputRefused, {}},
-      {"output name too long to fit",
-       {"in.txt", "longfilename.txt"},
-       kOutputRefused,
-       {}},
-      {"wildcard in the output name",
-       {"in.txt", "out*.txt"},
-       kOutputRefused,
-       {}},
-      {"dots only", {"in.txt", "..."}, kOutputRefused, {}},
-      {"refused input still creates the output",
-       {"in+.txt", "out.txt"},
-       kInputRefused,
-       {{"out.txt", kInputRefused}}},
-      {"a fitted name",
-       {"in.txt", "abcdefghijkl"},
-       kShown,
-       {{"abcdefgh.ijk", kBody}}},
-      {"NUL", {"in.txt", "nul"}, kShown, {}},
-      {"NUL with an extension in a folder",
-       {"in.txt", "SUB\\NUL.TXT"},
-       kShown,
-       {}},
-      {"NUL in a missing folder", {"in.txt", "nodir\\nul"}, kOutputRefused, {}},
       {"the null device by its host name", {"in.txt", "/dev/null"}, kShown, {}},
       {"the null device as input",
        {"/dev/null", "out.txt"},
        "",
        {{"out.txt", ""}}},
-      {"NUL as input", {"nul", "out.txt"}, "", {{"out.txt", ""}}},
-      {"PIPE:", {"in.txt", "pipe:"}, kOutputRefused, {}},
-      {"a drive that is not there",
-       {"in.txt", "d:\\out.txt"},
-       kOutputRefused,
-       {}},
-      {"a drive with no current directory",
-       {"d:in.txt", "out.txt"},
-       kInputRefused,
-       {{"out.txt", kInputRefused}}},
   });
 }
 

@@ -12,129 +12,15 @@
 #include <vector>
 
 #include "drovalin_runner.h"
+#include "screen_cases.h"
 #include "terminal_emulator.h"
 
 namespace e2e {
 namespace {
 
-std::string MoveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
-// What earlier programs left: "old N" on every row in red, the pen still
-// red, the cursor at (row, column).
-std::string OldScreen(int rows, int row, int column) {
-  std::string bytes = "\x1b[41m";
-  for (int r = 1; r <= rows; ++r)
-    bytes += MoveTo(r, 1) + "old " + std::to_string(r);
-  return bytes + MoveTo(row, column);
-}
-
-void ExpectTerminalUsable(Emulator& terminal, const TerminalRunResult& run) {
-  EXPECT_TRUE(terminal.CursorVisible());
-  EXPECT_TRUE(run.modes_kept);
-  EXPECT_TRUE(terminal.AutowrapOn());
-  EXPECT_TRUE(terminal.WholeScreenScrolls());
-}
-
+// The screen after the run, cell for cell (screen_cases.cpp).
 TEST(ScreenEndToEndTest, ScreenAfterTheRun) {
-  struct Case {
-    std::string name;
-    int rows;
-    int columns;
-    std::string before;  // shown before the run
-    std::string report;
-    std::map<int, std::string> shown;  // row → text; every other row blank
-    int cursor_row;
-    int cursor_column;
-    bool answer = true;
-    bool stdin_redirected = false;
-  };
-  std::string many = " H\r\n";
-  for (int i = 1; i <= 30; ++i)
-    many += "L" + std::to_string(100 + i) + "xyz\r\n";
-  many += "END\r\n";
-  std::map<int, std::string> many_shown{{25, "old 25"}};
-  for (int row = 1; row <= 23; ++row)
-    many_shown[row] = "L" + std::to_string(107 + row);
-  // Assumed on the bottom row, the window moves up once before the line and
-  // once after it.
-  std::map<int, std::string> unanswered_shown{{23, " H"}, {25, "old 25"}};
-  for (int row = 1; row <= 22; ++row)
-    unanswered_shown[row] = "old " + std::to_string(row + 2);
-
-  const std::vector<Case> cases = {
-      {"lines, wrap, tab and glyphs",
-       25,
-       80,
-       "",
-       " ABC\r\n " + std::string(79, 'x') + "\r\n " + std::string(80, 'y') +
-           "\r\n A\tB\r\n "
-           "\xb0\xb1\xb2\xdb\xc9\xcd\xbb\x01\x08\x1b\x7f\xe1\xff!\r\n"
-           "BODYxyz\r\nEND\r\n",
-       {{1, " ABC"},
-        {2, " " + std::string(79, 'x')},
-        {3, " " + std::string(79, 'y')},
-        {4, "y"},
-        {5, " A      B"},
-        {6, " ░▒▓█╔═╗☺◘←⌂ß\u00a0!"},
-        {7, "BODY"}},
-       8,
-       1},
-      {"start on the bottom row: the window scrolls, the bottom row stays", 25,
-       80, OldScreen(25, 25, 1), many, many_shown, 24, 1},
-      {"a two-row screen blanks its one-row window",
-       2,
-       40,
-       OldScreen(2, 1, 1),
-       " H\r\nABCDEF\r\nEND\r\n",
-       {{2, "old 2"}},
-       1,
-       1},
-      {"no answer: the start is column 1 of the bottom row", 25, 80,
-       OldScreen(25, 5, 1), " H\r\nEND\r\n", unanswered_shown, 24, 1,
-       /*answer=*/false},
-      {"standard input elsewhere: the answer still comes",
-       25,
-       80,
-       MoveTo(3, 1),
-       " H\r\nEND\r\n",
-       {{3, " H"}},
-       4,
-       1,
-       true,
-       /*stdin_redirected=*/true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("in.txt", c.report);
-    Emulator terminal(c.rows, c.columns);
-    terminal.Feed(c.before);
-    TerminalRunOptions options;
-    options.answer = c.answer;
-    if (c.stdin_redirected) {
-      options.in_child = [] {
-        const int null_fd = ::open("/dev/null", O_RDONLY);
-        ::dup2(null_fd, 0);
-      };
-    }
-    const TerminalRunResult run =
-        RunInTerminal(terminal, dir.path(), {"in.txt", "out.txt"}, options);
-    EXPECT_EQ(run.status, 0);
-    for (int row = 1; row <= c.rows; ++row) {
-      const auto it = c.shown.find(row);
-      const std::string expected = it == c.shown.end() ? "" : it->second;
-      EXPECT_EQ(terminal.Row(row), expected) << "row " << row;
-      // What the program wrote or scrolled in is in the default colours.
-      if (expected.rfind("old ", 0) != 0) {
-        EXPECT_TRUE(terminal.DefaultColours(row)) << "row " << row;
-      }
-    }
-    EXPECT_EQ(terminal.CursorRow(), c.cursor_row);
-    EXPECT_EQ(terminal.CursorColumn(), c.cursor_column);
-    ExpectTerminalUsable(terminal, run);
-  }
+  for (const ScreenCase& c : ScreenCases()) ExpectScreenCase(c);
 }
 
 // A line costs its glyphs and a few bytes, also when the window scrolls.
@@ -227,29 +113,12 @@ TEST(ScreenEndToEndTest, FatalSignalPutsTheTerminalBack) {
   }
 }
 
-// The terminal named as the output file, while the console lines are on
-// the screen: each file line is drawn by the screen below its console line,
-// as both went through the one screen on DOS.
+// The terminal named as the output file by its own paths, while the
+// console lines are on the screen (CON and con.txt are in ScreenCases).
 TEST(ScreenEndToEndTest, TerminalAsOutputSharesTheScreen) {
   for (const std::string& output :
-       std::vector<std::string>{"con", "con.txt", "/dev/tty", kTerminalPath}) {
-    SCOPED_TRACE(output);
-    TempDir dir;
-    dir.Write("in.txt", " H\r\nEAST 100.00xyz\r\nWEST 7.50xyz\r\nEND\r\n");
-    Emulator terminal(25, 80);
-    const TerminalRunResult run =
-        RunInTerminal(terminal, dir.path(), {"in.txt", output});
-    EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> shown = {
-        " H", "EAST 100.00", "EAST 100.00", "WEST 7.50", "WEST 7.50", ""};
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const int row = static_cast<int>(i) + 1;
-      EXPECT_EQ(terminal.Row(row), shown[i]) << "row " << row;
-    }
-    EXPECT_EQ(terminal.CursorRow(), 6);
-    EXPECT_EQ(terminal.CursorColumn(), 1);
-    EXPECT_EQ(dir.Files().size(), 1u);
-    ExpectTerminalUsable(terminal, run);
+       std::vector<std::string>{"/dev/tty", kTerminalPath}) {
+    ExpectScreenCase(TerminalAsOutput(output));
   }
 }
 

@@ -228,7 +228,9 @@ TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
   if (pid == 0) {
     ::close(master);
     if (::login_tty(slave) != 0) ::_exit(127);
-    test_support::Child child = DrovalinChild(dir, program_args);
+    test_support::Child child = options.launcher
+                                    ? options.launcher(dir, program_args)
+                                    : DrovalinChild(dir, program_args);
     child.env["TERM"] = options.term.empty()
                             ? std::nullopt
                             : std::optional<std::string>(options.term);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support/end_to_end_table.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -60,6 +62,8 @@ class Emulator {
 inline constexpr char kTerminalPath[] = "<terminal>";
 
 struct TerminalRunOptions {
+  // Starts the program; none: the built drovalin.
+  test_support::Launcher launcher;
   std::string term = "xterm";      // TERM; empty: unset
   bool answer = true;              // the terminal answers the cursor query
   std::string typed_ahead;         // keys typed before the program starts
@@ -85,8 +89,9 @@ struct TerminalRunResult {
   std::string unread_input;  // typed keys left for the next program to read
 };
 
-// Runs drovalin with `args` in `dir` on a pseudo-terminal of the emulator's
-// size, as its controlling terminal, showing its output on the emulator.
+// Runs drovalin (or what the launcher starts) with `args` in `dir` on a
+// pseudo-terminal of the emulator's size, as its controlling terminal,
+// showing its output on the emulator.
 TerminalRunResult RunInTerminal(Emulator& emulator, const std::string& dir,
                                 const std::vector<std::string>& args,
                                 const TerminalRunOptions& options = {});

@@ -104,6 +104,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (option->action == Action::kShow) show = true;
     if (chosen == nullptr || option->rank > chosen->rank) chosen = option;
   }
+  line.own_words = i - 1;
   for (; i < argc; ++i) line.words.emplace_back(argv[i]);
   line.action = chosen == nullptr ? Action::kDryRun : chosen->action;
   if (line.action == Action::kRun || line.action == Action::kShow ||

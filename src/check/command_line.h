@@ -16,8 +16,10 @@ enum class Action { kDryRun, kRun, kShow, kHelp, kVersion, kUsageError };
 struct CommandLine {
   Action action = Action::kDryRun;
   std::vector<std::string> words;  // what drovalin would get
-  std::string error;               // for kUsageError
-  ShowOptions show;                // for kShow
+  // The words of drovalin-check's own before them, "--" included.
+  int own_words = 0;
+  std::string error;  // for kUsageError
+  ShowOptions show;   // for kShow
 };
 
 // One option of drovalin-check. When several are given, the one of the

@@ -59,28 +59,16 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   names.name[2] = found[2];
   if (names.count == 2) names.ignored = WordsAfterTwo(names.text);
 
-  // Which words the host kept, and why the next one was left out.
-  std::vector<const char*> argv{"drovalin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  const platform::posix::HostCommandTail host =
-      platform::posix::MakeCommandTail(static_cast<int>(argv.size()),
-                                       argv.data());
-  const std::size_t kept = host.kept;
-  names.cut = kept < words.size();
-  names.why = host.why;
-  if (names.cut) names.left_out = words[kept];
-  for (std::size_t i = kept; i < words.size(); ++i) {
-    if (i > kept) names.lost += ' ';
-    names.lost += words[i];
-  }
+  // What the host left out of the tail, and why.
+  const platform::TailLoss loss = platform.CommandTailLoss();
+  names.cut = loss.why != platform::TailCut::kNone;
+  names.why = loss.why;
+  names.left_out = loss.first;
+  names.lost = loss.all;
   // A word left out, where a name was still to come.
-  if (names.cut && names.count < 2) {
-    for (std::size_t i = kept; i < words.size(); ++i) {
-      if (words[i].find_first_not_of(" \t") != std::string::npos) {
-        names.missing_name = names.count + 1;
-        break;
-      }
-    }
+  if (names.cut && names.count < 2 &&
+      names.lost.find_first_not_of(" \t") != std::string::npos) {
+    names.missing_name = names.count + 1;
   }
   return names;
 }

@@ -1,7 +1,9 @@
 // The two names the filter takes from its command tail, as it sees them,
-// and whether the tail ends before one of the words the user gave: one that
-// does not fit in the host's 126 bytes, holds a carriage return, or holds a
-// blank beside other characters, since every name is one whole argument.
+// and whether the tail ends before some of what the user gave, as the host
+// tells it: on Linux, before a word that does not fit in the 126 bytes,
+// holds a carriage return, or holds a blank beside other characters, since
+// every name is one whole argument; on Windows, after the 126th byte of the
+// text typed.
 #ifndef DROVALIN_CHECK_COMMAND_NAMES_H_
 #define DROVALIN_CHECK_COMMAND_NAMES_H_
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/host_command_tail.h"
 
 namespace check {
 
@@ -19,15 +20,16 @@ struct CommandNames {
   bool cut = false;      // some words were left out of the tail
   std::string lost;      // the words left out, as given, joined
   std::string left_out;  // the first of them
-  platform::posix::LeftOut why = platform::posix::LeftOut::kNone;
+  platform::TailCut why = platform::TailCut::kNone;
   int count = 0;         // names found: 0, 1 or 2
   std::string name[3];   // name[1] and name[2]
   int missing_name = 0;  // the name the cut took away, 0 for none
   std::string ignored;   // the tail's words after the second name
 };
 
-// `words` are the words as given (the program's arguments); the tail comes
-// from `platform`, which must not need its start for it.
+// `words` are the words as given (the program's arguments); the tail, and
+// what it leaves out, come from `platform`, which must not need its start
+// for them.
 CommandNames ReadCommandNames(platform::Platform& platform,
                               const std::vector<std::string>& words);
 

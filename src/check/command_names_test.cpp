@@ -11,14 +11,16 @@
 namespace check {
 namespace {
 
-// The words as the host hands them over.
+// The words as the Linux host hands them over.
 CommandNames NamesOf(const std::vector<std::string>& words) {
   std::vector<const char*> argv{"drovalin"};
   for (const std::string& w : words) argv.push_back(w.c_str());
+  const int argc = static_cast<int>(argv.size());
   platform::fake::FakePlatform fake;
-  const std::string tail = platform::posix::JoinCommandTail(
-      static_cast<int>(argv.size()), argv.data());
+  const std::string tail = platform::posix::JoinCommandTail(argc, argv.data());
   fake.SetCommandTail(tail.substr(0, tail.size() - 1));  // less its CR
+  fake.SetCommandTailLoss(
+      platform::posix::CommandTailLossOf(argc, argv.data()));
   return ReadCommandNames(fake, words);
 }
 

@@ -45,22 +45,17 @@ void AddInputFacts(RunFacts& facts, platform::Platform& platform,
   }
 }
 
-namespace {
-
-std::unique_ptr<platform::Platform> HostOf(
-    const std::vector<std::string>& words) {
-  const std::vector<const char*> argv = DrovalinArgv(words);
-  return platform::MakeHostPlatform(Argc(argv), argv.data());
+std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
+  const std::vector<const char*> argv = DrovalinArgv(line.words);
+  return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
 }
 
-}  // namespace
-
-DryRun::DryRun(const std::vector<std::string>& words)
-    : host_(HostOf(words)),
+DryRun::DryRun(const CommandLine& line)
+    : host_(HostOf(line)),
       overlay_(*host_),
       names_(overlay_, facts_.command),
       trace_(names_.Namer(), nullptr) {
-  facts_.command = ReadCommandNames(overlay_, words);
+  facts_.command = ReadCommandNames(overlay_, line.words);
   facts_.trace = &trace_;
 }
 

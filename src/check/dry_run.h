@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "check/command_line.h"
 #include "check/command_names.h"
 #include "check/name_on_host.h"
 #include "check/overlay_platform.h"
@@ -45,6 +46,10 @@ inline int Argc(const std::vector<const char*>& argv) {
   return static_cast<int>(argv.size() - 1);
 }
 
+// The host platform of a run of drovalin with the words of drovalin-check's
+// command line.
+std::unique_ptr<platform::Platform> HostOf(const CommandLine& line);
+
 // The input's facts where they can be known: a disk file is read (again,
 // after a run that did not read it to its end), the null device gives
 // nothing; another input's are what the run read of it (`read`, for a real
@@ -54,7 +59,7 @@ void AddInputFacts(RunFacts& facts, platform::Platform& platform,
 
 class DryRun {
  public:
-  explicit DryRun(const std::vector<std::string>& words);
+  explicit DryRun(const CommandLine& line);
 
   // The host as the run sees it, and what it would write; the platform to
   // run the program on is this one, or a decorator over it.

@@ -4,8 +4,6 @@
 // and the fate of each; with --run the real run, with a trace of every
 // trapped failure and every warning on standard error. The exit status says
 // which of these it came to.
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -31,21 +29,21 @@
 namespace check {
 namespace {
 
-int Run(const std::vector<std::string>& words) {
-  const std::vector<const char*> argv = DrovalinArgv(words);
+int Run(const CommandLine& line) {
+  const std::vector<const char*> argv = DrovalinArgv(line.words);
   if (const char* text = platform::AnswerToOption(Argc(argv), argv.data())) {
     std::fputs(text, stdout);
     return kClean;
   }
-  const auto host = platform::MakeHostPlatform(Argc(argv), argv.data());
+  const auto host = HostOf(line);
   RunObserver watched(*host);
   RunFacts facts;
   facts.dry_run = false;
-  facts.command = ReadCommandNames(watched, words);
+  facts.command = ReadCommandNames(watched, line.words);
   Names names(watched, facts.command);
   // On a terminal the lines wait for the end of the run, when the terminal
   // is as it was: the screen keeps its own cursor while the program runs.
-  const bool on_terminal = ::isatty(STDERR_FILENO) != 0;
+  const bool on_terminal = host->ViewOfTerminal(platform::kStdErr).terminal;
   Trace trace(names.Namer(), on_terminal ? nullptr : stderr);
   facts.trace = &trace;
   {
@@ -72,7 +70,8 @@ int Run(const std::vector<std::string>& words) {
   return ExitStatus(trace.failures().size(), warnings.size());
 }
 
-int DryRunOf(const std::vector<std::string>& words) {
+int DryRunOf(const CommandLine& line) {
+  const std::vector<std::string>& words = line.words;
   const std::vector<const char*> argv = DrovalinArgv(words);
   if (platform::AnswerToOption(Argc(argv), argv.data()) != nullptr) {
     std::printf(
@@ -82,7 +81,7 @@ int DryRunOf(const std::vector<std::string>& words) {
         words[0].c_str(), words[0] == "--help" ? "help text" : "version");
     return kClean;
   }
-  DryRun run(words);
+  DryRun run(line);
   run.Run(run.overlay(), run.trace());
   const std::string account = Account(
       run.facts(), run.overlay(), run.warnings(), run.overlay().CurrentDrive());
@@ -108,11 +107,11 @@ int main(int argc, char** argv) {
       std::fputs(check::VersionText().c_str(), stdout);
       return check::kClean;
     case check::Action::kRun:
-      return check::Run(line.words);
+      return check::Run(line);
     case check::Action::kShow:
-      return check::Show(line.words, line.show);
+      return check::Show(line);
     case check::Action::kDryRun:
       break;
   }
-  return check::DryRunOf(line.words);
+  return check::DryRunOf(line);
 }

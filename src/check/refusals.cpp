@@ -1,6 +1,7 @@
 #include "check/refusals.h"
 
 #include "core/runtime_error.h"
+#include "platform/host_words.h"
 #include "textio/names/device_table.h"
 #include "textio/names/full_name.h"
 
@@ -23,11 +24,13 @@ std::string CharacterWords(char c) {
   return std::string("the character '") + c + "'";
 }
 
-// The folder a host path lies in.
+// The folder a host path lies in; a root folder keeps its separator ("/",
+// "C:\\").
 std::string FolderOf(const std::string& host_name) {
-  const std::size_t slash = host_name.rfind('/');
+  const std::size_t slash = host_name.find_last_of("/\\");
   if (slash == std::string::npos) return host_name;
-  return slash == 0 ? "/" : host_name.substr(0, slash);
+  const bool root = slash == 0 || host_name[slash - 1] == ':';
+  return host_name.substr(0, root ? slash + 1 : slash);
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -77,8 +80,8 @@ std::string NameRule(const NameOnHost& name) {
                  : "the full name, working folder included, would be longer "
                    "than the 129 characters DOS allows";
     case Broken::kNoCurrentDirectory:
-      return std::string("there is no drive ") + r.character +
-             ": here: only C:, the root folder, is";
+      return std::string("there is no drive ") + r.character + ": here" +
+             platform::HostWords().drives;
     case Broken::kNone:
       break;
   }
@@ -116,12 +119,11 @@ std::string NotThere(const NameOnHost& name, char current_drive) {
     return NameRule(name);
   }
   if (!name.full_name.empty() && name.full_name[0] != current_drive) {
-    return std::string("there is no drive ") + name.full_name[0] +
-           ": here: only C:, the root folder, is";
+    return std::string("there is no drive ") + name.full_name[0] + ": here" +
+           platform::HostWords().drives;
   }
   if (name.entry.kind == EntryKind::kTerminal) {
-    return "it is the terminal, and this process has none (as under cron, "
-           "or after setsid)";
+    return platform::HostWords().no_terminal;
   }
   if (!name.entry.host_name.empty()) {
     return "the device " + Printable(name.entry.host_name) +
@@ -134,10 +136,7 @@ std::string AccessError(const NameOnHost& name, int file_number) {
   const platform::HostEntry& e = name.entry;
   if (e.kind == EntryKind::kFolder) return "it is a folder, not a file";
   if (file_number == 1) return "this user may not read it";
-  if (e.read_only) {
-    return "it is read-only (it has no write permission bit), and drovalin "
-           "never writes over a read-only file, also as root";
-  }
+  if (e.read_only) return platform::HostWords().read_only;
   if (e.kind == EntryKind::kMissing) {
     return "no file can be made in " + Printable(FolderOf(e.host_name)) +
            ": this user may not write in that folder";
@@ -217,7 +216,7 @@ std::string WhyRefused(const RunFacts& facts, int file_number, int number,
                    "another spelling)";
     case core::kPermissionDenied:
       return HostAnswer(name, file_number) == Condition::kWriteProtected
-                 ? "its file system is mounted read-only"
+                 ? platform::HostWords().write_protected
                  : "another program holds it (it is busy, or locked)";
     case core::kTooManyFiles:
       return HostAnswer(name, file_number) == Condition::kDirectoryFull

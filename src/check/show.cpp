@@ -1,7 +1,5 @@
 #include "check/show.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,9 +44,13 @@ std::string Result(std::size_t failures, std::size_t warnings) {
 
 }  // namespace
 
-int Show(const std::vector<std::string>& words, const ShowOptions& options) {
+int Show(const CommandLine& line) {
+  const std::vector<std::string>& words = line.words;
+  const ShowOptions& options = line.show;
   const std::vector<const char*> argv = DrovalinArgv(words);
-  ListingStyle style = ChooseStyle(options.color, STDOUT_FILENO);
+  DryRun run(line);
+  ListingStyle style = ChooseStyle(
+      options.color, run.overlay().ViewOfTerminal(platform::kStdOut));
   style.all = options.all;
   std::unique_ptr<LineSink> sink;
   TextListing* text = nullptr;
@@ -70,7 +72,6 @@ int Show(const std::vector<std::string>& words, const ShowOptions& options) {
     return kClean;
   }
 
-  DryRun run(words);
   const CommandNames& command = run.command();
   if (text != nullptr) {
     sink->Note("drovalin-check: show of: " + Given(command) +

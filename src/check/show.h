@@ -4,15 +4,13 @@
 #ifndef DROVALIN_CHECK_SHOW_H_
 #define DROVALIN_CHECK_SHOW_H_
 
-#include <string>
-#include <vector>
-
-#include "check/show_style.h"
+#include "check/command_line.h"
 
 namespace check {
 
-// The dry run of drovalin with `words`; its exit status is the dry run's.
-int Show(const std::vector<std::string>& words, const ShowOptions& options);
+// The dry run of drovalin with the command line's words, listed as its
+// --show options say; its exit status is the dry run's.
+int Show(const CommandLine& line);
 
 }  // namespace check
 

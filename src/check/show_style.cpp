@@ -1,13 +1,7 @@
 #include "check/show_style.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
-
-#include "platform/posix/terminal_capabilities.h"
 
 namespace check {
 
@@ -26,10 +20,8 @@ int Columns(const char* text) {
   return *end == '\0' && n > 0 && n <= kWidest ? static_cast<int>(n) : 0;
 }
 
-int WidthOf(int fd, bool terminal) {
-  int width = 0;
-  winsize size{};
-  if (terminal && ::ioctl(fd, TIOCGWINSZ, &size) == 0) width = size.ws_col;
+int WidthOf(const platform::TerminalView& view) {
+  int width = view.terminal ? view.columns : 0;
   if (width <= 0) width = Columns(std::getenv("COLUMNS"));
   if (width <= 0) width = kDefaultWidth;
   return std::clamp(width, kNarrowest, kWidest);
@@ -37,22 +29,10 @@ int WidthOf(int fd, bool terminal) {
 
 }  // namespace
 
-bool TerminalShowsColor(const char* term) {
-  if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
-    return false;
-  }
-  const auto caps = platform::posix::LookUpTerminfo(
-      term, platform::posix::TerminfoSearchPath(std::getenv("TERMINFO"),
-                                                std::getenv("TERMINFO_DIRS"),
-                                                std::getenv("HOME")));
-  return !caps || caps->colors >= kFewestColors;
-}
-
-ListingStyle ChooseStyle(ColorWhen when, int fd) {
-  const bool terminal = ::isatty(fd) != 0;
+ListingStyle ChooseStyle(ColorWhen when, const platform::TerminalView& view) {
   const char* no_color = std::getenv("NO_COLOR");
   ListingStyle style;
-  style.width = WidthOf(fd, terminal);
+  style.width = WidthOf(view);
   switch (when) {
     case ColorWhen::kAlways:
       style.color = true;
@@ -61,8 +41,9 @@ ListingStyle ChooseStyle(ColorWhen when, int fd) {
       style.color = false;
       break;
     case ColorWhen::kAuto:
-      style.color = terminal && (no_color == nullptr || *no_color == '\0') &&
-                    TerminalShowsColor(std::getenv("TERM"));
+      style.color = view.terminal &&
+                    (no_color == nullptr || *no_color == '\0') &&
+                    view.colors >= kFewestColors;
       break;
   }
   return style;

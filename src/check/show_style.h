@@ -4,6 +4,8 @@
 #ifndef DROVALIN_CHECK_SHOW_STYLE_H_
 #define DROVALIN_CHECK_SHOW_STYLE_H_
 
+#include "platform/platform.h"
+
 namespace check {
 
 enum class ColorWhen { kAuto, kAlways, kNever };
@@ -21,13 +23,9 @@ struct ListingStyle {
   bool all = false;  // every line, none left out of a long run
 };
 
-// For the listing written to descriptor `fd`.
-ListingStyle ChooseStyle(ColorWhen when, int fd);
-
-// Whether terminal type `term` shows colours: not for TERM unset, empty or
-// "dumb", nor for an entry with fewer than 8 colours; a type without an
-// entry is taken to speak the usual sequences, as the screen takes it.
-bool TerminalShowsColor(const char* term);
+// For the listing written where the host shows `view`: colour on a
+// terminal of 8 colours or more.
+ListingStyle ChooseStyle(ColorWhen when, const platform::TerminalView& view);
 
 }  // namespace check
 

@@ -18,14 +18,17 @@ std::string Count(std::uint64_t n, const char* one, const char* many) {
 
 void CommandWarnings(const CommandNames& c, std::vector<std::string>& out) {
   if (c.cut) {
-    using platform::posix::LeftOut;
+    using platform::TailCut;
     std::string text;
-    if (c.why == LeftOut::kDoesNotFit) {
+    if (c.why == TailCut::kDoesNotFit) {
       text = "the command tail ends before " + Quoted(c.lost) +
              ", which did not fit in its 126 bytes";
+    } else if (c.why == TailCut::kCutShort) {
+      text = "the command tail ends after its 126 bytes, before " +
+             Quoted(c.lost) + ", even inside a name";
     } else {
       text = "the command tail ends before " + Quoted(c.left_out) + ", which " +
-             (c.why == LeftOut::kCarriageReturn
+             (c.why == TailCut::kCarriageReturn
                   ? "holds a carriage return, where a DOS command tail ends"
                   : "holds a blank beside other characters: each name must "
                     "be one whole argument");

@@ -80,6 +80,10 @@ class ForwardingPlatform : public Platform {
     return inner_.CurrentDirectory(drive, path);
   }
   std::string CommandTail() override { return inner_.CommandTail(); }
+  TailLoss CommandTailLoss() override { return inner_.CommandTailLoss(); }
+  TerminalView ViewOfTerminal(Handle handle) override {
+    return inner_.ViewOfTerminal(handle);
+  }
   void AwaitKey(int pause_milliseconds) override {
     inner_.AwaitKey(pause_milliseconds);
   }

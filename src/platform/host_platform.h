@@ -11,8 +11,13 @@
 namespace platform {
 
 // The host platform of this process; `argc` and `argv` are main's, from
-// which a host that hands over arguments makes the command tail.
-std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv);
+// which a host that hands over arguments makes the command tail. A host
+// that makes the tail of the process's command line itself skips the
+// program's name and then `own_words` words: the options of a companion
+// that runs the program with the words after them (`argv` then holds the
+// program's name and those words).
+std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv,
+                                           int own_words = 0);
 
 }  // namespace platform
 

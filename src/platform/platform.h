@@ -21,6 +21,7 @@ namespace platform {
 using Handle = int;
 constexpr Handle kStdIn = 0;
 constexpr Handle kStdOut = 1;
+constexpr Handle kStdErr = 2;
 
 // Why a call was refused. The first group are the refusals of the file
 // services; the second the hardware failures that the critical-error handler
@@ -115,6 +116,33 @@ struct HostEntry {
   // write; kNoLimit for none, or when the host cannot tell.
   std::uint64_t free_bytes = kNoLimit;
   std::uint64_t size_limit_bytes = kNoLimit;
+};
+
+// Why the command tail does not hold all the user gave after the program's
+// name.
+enum class TailCut {
+  kNone,               // it holds all of it
+  kDoesNotFit,         // an argument would pass the 126 bytes
+  kCarriageReturn,     // an argument holds a CR, where a DOS tail ends
+  kBlankBesideOthers,  // an argument holds a blank beside other characters
+  kCutShort,           // the text passes the 126 bytes: the tail ends inside it
+};
+
+// What the user gave that the command tail leaves out.
+struct TailLoss {
+  TailCut why = TailCut::kNone;
+  // The first argument left out, as given; of kCutShort, the text past the
+  // tail's last byte.
+  std::string first;
+  // All that is left out, as given, arguments joined by a space.
+  std::string all;
+};
+
+// What a person reading a handle sees there.
+struct TerminalView {
+  bool terminal = false;  // a terminal or console, not a file or a pipe
+  int columns = 0;        // its width; 0 when it does not tell
+  int colors = 0;  // the colours the usual escape sequences show; 0 for none
 };
 
 // How a serial port is set up: bits per second, parity ('N', 'E', 'O', 'S'
@@ -231,6 +259,15 @@ class Platform {
   // The command tail as the program receives it: the text after the program
   // name, ended by a carriage return.
   virtual std::string CommandTail() = 0;
+  // What the user gave that the tail leaves out, and why; none (kNone)
+  // when it holds everything. Like the tail, known before Start.
+  virtual TailLoss CommandTailLoss() { return {}; }
+
+  // Whether a handle is a terminal a person reads, how wide it is and how
+  // many colours it shows, for text written to it that is not the
+  // program's console (drovalin-check's listing); asked without changing
+  // anything on it. A host that cannot tell answers no terminal.
+  virtual TerminalView ViewOfTerminal(Handle /*handle*/) { return {}; }
 
   // The key wait of the unhandled-failure report: everything written so far
   // is shown, then after a pause of `pause_milliseconds` the keys already

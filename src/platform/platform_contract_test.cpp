@@ -4,10 +4,11 @@
 // machine cannot set up is skipped for it, with the reason.
 //
 // Conditions no machine here can produce are left out: kLockViolation (no
-// mandatory locks on Linux), kDiskFull at a close (no local file system holds
-// bytes it then has no room for), and the hardware failures other than
-// kUnknownUnit (not ready, medium not recognised, write fault, out of paper,
-// other), which need hardware that fails.
+// mandatory locks on Linux; on Windows a region another program locked),
+// kDiskFull at a close (no local file system holds bytes it then has no room
+// for), and the hardware failures other than kUnknownUnit (not ready, medium
+// not recognised, write fault, out of paper, other), which need hardware that
+// fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,11 @@
 #include "platform/platform.h"
 #include "test_support/fake_machine.h"
 #include "test_support/machine.h"
+#if defined(_WIN32)
+#include "test_support/win32_machine.h"
+#else
 #include "test_support/posix_machine.h"
+#endif
 
 namespace platform {
 
@@ -81,12 +86,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The entries a folder should hold, as the machine spells them: in upper
-// case on a machine without letter case.
-std::vector<std::string> Spelled(Machine& m, std::vector<std::string> names) {
-  const bool without_letter_case = m.KeepsLetterCase().has_value();
-  if (without_letter_case) {
-    for (std::string& name : names) name = Upper(name);
+// The entries a folder should hold, as the machine spells them: those it
+// set up, and those the program created.
+std::vector<std::string> Spelled(Machine& m,
+                                 const std::vector<std::string>& set_up,
+                                 const std::vector<std::string>& created = {}) {
+  std::vector<std::string> names;
+  for (const std::string& name : set_up) {
+    names.push_back(m.SpellingOfSetUp(name));
+  }
+  for (const std::string& name : created) {
+    names.push_back(m.SpellingOfCreated(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -160,9 +170,14 @@ struct MachineName {
   }
 };
 
-// Every platform the seam has, by its machine.
-using Machines =
-    ::testing::Types<test_support::FakeMachine, test_support::PosixMachine>;
+// Every platform the seam has, by its machine; the host's own is built for
+// that host alone.
+#if defined(_WIN32)
+using HostMachine = test_support::Win32Machine;
+#else
+using HostMachine = test_support::PosixMachine;
+#endif
+using Machines = ::testing::Types<test_support::FakeMachine, HostMachine>;
 TYPED_TEST_SUITE(PlatformContract, Machines, MachineName);
 
 // --- Files: create, write, cut, read, close.
@@ -183,7 +198,7 @@ TYPED_TEST(PlatformContract, CreateMakesAnEmptyFileOrEmptiesOne) {
     EXPECT_EQ(host.Close(handle), Condition::kOk);
     EXPECT_EQ(m.Contents(relative), "fresh");
   }
-  EXPECT_EQ(m.Entries(""), Spelled(m, {"new.txt", "old.txt"}));
+  EXPECT_EQ(m.Entries(""), Spelled(m, {"old.txt"}, {"new.txt"}));
 }
 
 // A handle opened for writing stands at the file's start and cuts nothing;
@@ -377,8 +392,8 @@ TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
 // --- Names.
 
 // '\' and '/' alike, and a component ending in a dot is the name without
-// it; a created file gets the lower-case spelling, an existing one keeps
-// its own.
+// it; a created file gets the host's spelling of a new name, an existing
+// one keeps its own.
 TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
   Machine& m = this->machine_;
   Platform& host = m.platform();
@@ -403,8 +418,8 @@ TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
   WriteAll(host, handle, "IN");
   host.Close(handle);
   EXPECT_EQ(m.Contents("Sub Dir/In.Txt"), "IN");
-  EXPECT_EQ(m.Entries("Sub Dir"), Spelled(m, {"In.Txt", "new.txt"}));
-  EXPECT_EQ(m.Entries(""), Spelled(m, {"Sub Dir", "out", "plain", "sub"}));
+  EXPECT_EQ(m.Entries("Sub Dir"), Spelled(m, {"In.Txt"}, {"new.txt"}));
+  EXPECT_EQ(m.Entries(""), Spelled(m, {"Sub Dir", "plain", "sub"}, {"out"}));
 }
 
 TYPED_TEST(PlatformContract,
@@ -461,7 +476,6 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
        Condition::kPathNotFound},  // a folder with no name
       {m.Full("NODIR\\NUL"), Condition::kPathNotFound,
        Condition::kPathNotFound},  // a device only in a folder that is there
-      {"D:\\X.TXT", Condition::kUnknownUnit, Condition::kUnknownUnit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -473,7 +487,7 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
     EXPECT_EQ(host.Create(c.name, &handle), c.create);
     if (c.create == Condition::kOk) host.Close(handle);
   }
-  EXPECT_EQ(m.Entries(""), Spelled(m, {"missing.txt", "plain.txt", "sub"}));
+  EXPECT_EQ(m.Entries(""), Spelled(m, {"plain.txt", "sub"}, {"missing.txt"}));
   EXPECT_EQ(m.Entries("sub"), Spelled(m, {}));
 }
 
@@ -907,31 +921,50 @@ TYPED_TEST(PlatformContract, NoFreeHandleIsRefusedAsSuch) {
 
 // --- Drives, the current directory, the command tail.
 
-TYPED_TEST(PlatformContract, DriveCIsTheCurrentDriveAndTheOnlyOne) {
+TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   Machine& m = this->machine_;
   Platform& host = m.platform();
-  EXPECT_EQ(host.CurrentDrive(), 'C');
+  const char drive = host.CurrentDrive();
+  EXPECT_TRUE(drive >= 'A' && drive <= 'Z') << drive;
   std::string directory;
-  ASSERT_EQ(host.CurrentDirectory('C', &directory), Condition::kOk);
+  ASSERT_EQ(host.CurrentDirectory(drive, &directory), Condition::kOk);
   EXPECT_EQ(directory, Upper(directory));
   if (!directory.empty()) {  // the root is ""
     EXPECT_NE(directory.front(), '\\');
     EXPECT_NE(directory.back(), '\\');
   }
   m.AddFile("here.txt", "here");
-  EXPECT_EQ(FileOf(host, "C:\\" + directory + "\\HERE.TXT"), "here");
+  EXPECT_EQ(FileOf(host, std::string{drive, ':', '\\'} + directory +
+                             (directory.empty() ? "" : "\\") + "HERE.TXT"),
+            "here");
+  // A machine started with no argument has an empty command tail, which
+  // leaves nothing out.
+  EXPECT_EQ(host.CommandTail(), "\r");
+  EXPECT_EQ(host.CommandTailLoss().why, TailCut::kNone);
+}
+
+// Every other drive letter has no current directory, and names on it reach
+// no unit.
+TYPED_TEST(PlatformContract, DriveCIsTheOnlyDrive) {
+  Machine& m = this->machine_;
+  Platform& host = m.platform();
+  SKIP_UNLESS_SET_UP(m.OneDriveOnly());
+  EXPECT_EQ(host.CurrentDrive(), 'C');
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     if (drive == 'C') continue;
     SCOPED_TRACE(drive);
     std::string none = "unchanged";
     EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
     EXPECT_EQ(none, "unchanged");
+    const std::string name{drive, ':', '\\', 'X'};
     FileIdentity id;
-    EXPECT_EQ(host.Identify(std::string{drive, ':', '\\', 'X'}, &id),
+    EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
+    Handle handle = -1;
+    EXPECT_EQ(host.Open(name, Access::kRead, &handle), Condition::kUnknownUnit);
+    EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
               Condition::kUnknownUnit);
+    EXPECT_EQ(host.Create(name, &handle), Condition::kUnknownUnit);
   }
-  // A machine started with no argument has an empty command tail.
-  EXPECT_EQ(host.CommandTail(), "\r");
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ std::string DeviceOf(const std::string& name) {
 
 }  // namespace
 
+std::string FakeMachine::Upper(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
 std::string FakeMachine::Name(const std::string& relative) {
   std::string name = "C:\\WORK\\" + relative;
   std::replace(name.begin(), name.end(), '/', '\\');

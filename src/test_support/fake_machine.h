@@ -28,6 +28,12 @@ class FakeMachine : public Machine {
   Unsupported KeepsLetterCase() override {
     return "the in-memory machine's names have no letter case";
   }
+  std::string SpellingOfSetUp(const std::string& name) override {
+    return Upper(name);
+  }
+  std::string SpellingOfCreated(const std::string& name) override {
+    return Upper(name);
+  }
   bool HasDevice(const std::string& name) override;
   Unsupported AddDevice(const std::string& name) override;
 
@@ -54,6 +60,7 @@ class FakeMachine : public Machine {
  private:
   // The fake's name of a relative name.
   static std::string Name(const std::string& relative);
+  static std::string Upper(std::string name);
 
   platform::fake::FakePlatform fake_;
   std::set<std::string> devices_ = {"NUL"};

@@ -1,6 +1,7 @@
 // A machine behind the platform seam, as the seam's contract test sets it up
 // and reads it back: one adapter per platform (fake_machine.h,
-// posix_machine.h), each a fresh machine whose working folder is empty.
+// posix_machine.h, win32_machine.h), each a fresh machine whose working
+// folder is empty.
 //
 // Relative names are below the working folder, folders separated by '/', in
 // the host's own spelling ("Sub/In.Txt"); a machine without letter case takes
@@ -36,11 +37,13 @@ class Machine {
   virtual platform::Platform& platform() = 0;
 
   // The fully qualified name of `relative`, given as the program spells it
-  // ("SUB\\IN.TXT"): the current directory of drive C: and the name.
+  // ("SUB\\IN.TXT"): the current drive and directory, and the name.
   std::string Full(const std::string& relative) {
+    const char drive = platform().CurrentDrive();
     std::string directory;
-    platform().CurrentDirectory('C', &directory);
-    return "C:\\" + directory + (directory.empty() ? "" : "\\") + relative;
+    platform().CurrentDirectory(drive, &directory);
+    return std::string{drive, ':', '\\'} + directory +
+           (directory.empty() ? "" : "\\") + relative;
   }
 
   // --- Setting up.
@@ -54,9 +57,15 @@ class Machine {
                               const std::string& target) = 0;
   virtual Unsupported AddHardLink(const std::string& relative,
                                   const std::string& target) = 0;
-  // Whether entries keep their spelling, and several spellings of one name
-  // can stand side by side in a folder.
+  // Whether several spellings of one name can stand side by side in a
+  // folder, each its own entry.
   virtual Unsupported KeepsLetterCase() = 0;
+  // How an entry is spelled in its folder: one the machine set up under
+  // `name`, and one the program created under `name`.
+  virtual std::string SpellingOfSetUp(const std::string& name) { return name; }
+  virtual std::string SpellingOfCreated(const std::string& name) = 0;
+  // Whether drive C: is the current drive and the only one.
+  virtual Unsupported OneDriveOnly() { return std::nullopt; }
   // Whether the device of a reserved name ("NUL", "COM3", "LPT1") is there,
   // and making it be there, where the machine can.
   virtual bool HasDevice(const std::string& name) = 0;

@@ -61,6 +61,14 @@ PosixMachine::~PosixMachine() {
   fs::current_path(previous_);
 }
 
+std::string PosixMachine::SpellingOfCreated(const std::string& name) {
+  std::string spelled = name;
+  for (char& c : spelled) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return spelled;
+}
+
 void PosixMachine::AddFolder(const std::string& relative) {
   fs::create_directories(work_ / relative);
 }

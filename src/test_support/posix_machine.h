@@ -34,6 +34,8 @@ class PosixMachine : public Machine {
   Unsupported AddHardLink(const std::string& relative,
                           const std::string& target) override;
   Unsupported KeepsLetterCase() override { return std::nullopt; }
+  // A new entry gets the lower-case spelling.
+  std::string SpellingOfCreated(const std::string& name) override;
   bool HasDevice(const std::string& name) override;
   Unsupported AddDevice(const std::string&) override {
     return "the tests open no real port, printer or terminal";

@@ -78,6 +78,7 @@ class FakePlatform : public Platform {
   std::vector<std::string> Entries(const std::string& folder) const;
   void SetCurrentDirectory(const std::string& path) { cwd_ = path; }
   void SetCommandTail(const std::string& tail) { tail_ = tail + '\r'; }
+  void SetCommandTailLoss(const TailLoss& loss) { tail_loss_ = loss; }
   void SetStdinConsole(bool console) { stdin_console_ = console; }
   void SetStdoutConsole(bool console) { stdout_console_ = console; }
   const std::string& Stdout() const { return stdout_; }
@@ -127,6 +128,7 @@ class FakePlatform : public Platform {
   char CurrentDrive() override { return 'C'; }
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return tail_; }
+  TailLoss CommandTailLoss() override { return tail_loss_; }
   void AwaitKey(int) override { ++key_waits_; }
   Display* GetDisplay() override { return display_.get(); }
   void Start() override {}
@@ -193,6 +195,7 @@ class FakePlatform : public Platform {
   Handle next_handle_ = 5;
   std::string cwd_ = "WORK";
   std::string tail_ = "\r";
+  TailLoss tail_loss_;
   bool stdin_console_ = false;
   bool stdout_console_ = false;
   std::string stdout_;

@@ -40,4 +40,18 @@ HostCommandTail MakeCommandTail(int argc, const char* const* argv) {
   return made;
 }
 
+TailLoss CommandTailLossOf(int argc, const char* const* argv) {
+  const HostCommandTail made = MakeCommandTail(argc, argv);
+  TailLoss loss;
+  loss.why = made.why;
+  if (made.why == TailCut::kNone) return loss;
+  const int first = static_cast<int>(made.kept) + 1;
+  loss.first = argv[first];
+  for (int i = first; i < argc; ++i) {
+    if (i > first) loss.all += ' ';
+    loss.all += argv[i];
+  }
+  return loss;
+}
+
 }  // namespace platform::posix

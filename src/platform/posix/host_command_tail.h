@@ -15,17 +15,15 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace platform::posix {
 
 constexpr std::size_t kMaxCommandTail = 126;
 
-// Why the tail ends before an argument.
-enum class LeftOut {
-  kNone,               // every argument is in the tail
-  kDoesNotFit,         // it would pass the 126 bytes
-  kCarriageReturn,     // it holds a CR
-  kBlankBesideOthers,  // it holds a space or tab beside other characters
-};
+// Why the tail ends before an argument: kNone, kDoesNotFit,
+// kCarriageReturn or kBlankBesideOthers.
+using LeftOut = TailCut;
 
 struct HostCommandTail {
   std::string tail;  // ended by a carriage return
@@ -35,6 +33,9 @@ struct HostCommandTail {
 
 // The arguments after the program's name.
 HostCommandTail MakeCommandTail(int argc, const char* const* argv);
+
+// What the tail leaves out of the arguments.
+TailLoss CommandTailLossOf(int argc, const char* const* argv);
 
 // The tail alone.
 inline std::string JoinCommandTail(int argc, const char* const* argv) {

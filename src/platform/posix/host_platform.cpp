@@ -4,7 +4,9 @@
 
 namespace platform {
 
-std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv) {
+// Linux hands the program its arguments: the tail is made of them.
+std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv,
+                                           int /*own_words*/) {
   return std::make_unique<posix::PosixPlatform>(argc, argv);
 }
 

@@ -50,7 +50,12 @@ bool SameTerminal(int a, int b) {
 }  // namespace
 
 PosixPlatform::PosixPlatform(int argc, const char* const* argv)
-    : command_tail_(JoinCommandTail(argc, argv)) {}
+    : command_tail_(JoinCommandTail(argc, argv)),
+      tail_loss_(CommandTailLossOf(argc, argv)) {}
+
+TerminalView PosixPlatform::ViewOfTerminal(Handle handle) {
+  return posix::ViewOfTerminal(handle);
+}
 
 // Also when the program leaves by another way than its end.
 PosixPlatform::~PosixPlatform() { Terminate(0); }

@@ -55,6 +55,8 @@ class PosixPlatform : public Platform {
   char CurrentDrive() override { return 'C'; }
   Condition CurrentDirectory(char drive, std::string* path) override;
   std::string CommandTail() override { return command_tail_; }
+  TailLoss CommandTailLoss() override { return tail_loss_; }
+  TerminalView ViewOfTerminal(Handle handle) override;
 
   void AwaitKey(int pause_milliseconds) override;
   // The terminal of standard output; none when standard output is not one,
@@ -121,6 +123,7 @@ class PosixPlatform : public Platform {
   void LeaveRawMode(Handle handle);
 
   std::string command_tail_;
+  TailLoss tail_loss_;
   std::unique_ptr<HostNames> names_;
   std::map<Handle, HandleState> handles_;
   // The last name looked up for Identify, which the opening for writing

@@ -1,9 +1,11 @@
 #include "platform/posix/terminal_capabilities.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,6 +29,9 @@ constexpr int kChangeScrollRegion = 3;  // csr
 constexpr int kCursorAddress = 10;      // cup
 // ... and in the number section.
 constexpr int kMaxColors = 13;  // colors
+
+// What a terminal type without an entry is taken to show.
+constexpr int kUsualColors = 8;
 
 // The folders ncurses is built to search on Debian and on the other common
 // systems.
@@ -201,6 +206,32 @@ bool TerminalCanShowScreen() {
       std::getenv("TERM"),
       TerminfoSearchPath(std::getenv("TERMINFO"), std::getenv("TERMINFO_DIRS"),
                          std::getenv("HOME")));
+}
+
+int TerminalColors(const char* term,
+                   const std::vector<std::string>& search_path) {
+  if (term == nullptr || *term == '\0') return 0;
+  const std::string_view type = term;
+  if (type == "dumb") return 0;
+  const auto caps = LookUpTerminfo(type, search_path);
+  if (!caps) return kUsualColors;
+  return std::max(caps->colors, 0);
+}
+
+TerminalView ViewOfTerminal(int fd) {
+  TerminalView view;
+  view.terminal = ::isatty(fd) != 0;
+  if (!view.terminal) return view;
+  winsize size{};
+  if (HostCall({.fd = fd}, [&] { return ::ioctl(fd, TIOCGWINSZ, &size); }) ==
+      0) {
+    view.columns = size.ws_col;
+  }
+  view.colors = TerminalColors(
+      std::getenv("TERM"),
+      TerminfoSearchPath(std::getenv("TERMINFO"), std::getenv("TERMINFO_DIRS"),
+                         std::getenv("HOME")));
+  return view;
 }
 
 }  // namespace platform::posix

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace platform::posix {
 
 // What an entry tells, as far as the screen (and drovalin-check's listing)
@@ -47,6 +49,16 @@ bool TerminalCanShowScreen(const char* term,
                            const std::vector<std::string>& search_path);
 // The same for this process's TERM and terminfo variables.
 bool TerminalCanShowScreen();
+
+// How many colours terminal type `term` shows: none for TERM unset, empty
+// or "dumb", the entry's count, and 8 for a type without an entry, taken
+// to speak the usual sequences as the screen takes it.
+int TerminalColors(const char* term,
+                   const std::vector<std::string>& search_path);
+
+// Platform::ViewOfTerminal of a descriptor: a terminal, its width, and the
+// colours of this process's TERM.
+TerminalView ViewOfTerminal(int fd);
 
 }  // namespace platform::posix
 

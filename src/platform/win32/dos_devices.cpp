@@ -71,8 +71,34 @@ bool IsConsolePath(const wchar_t* path) {
          std::wcscmp(path, kConsoleOut) == 0;
 }
 
+bool IsNullPath(const wchar_t* path) { return std::wcscmp(path, kNull) == 0; }
+
 bool IsPortPath(const wchar_t* path) {
-  return !IsConsolePath(path) && std::wcscmp(path, kNull) != 0;
+  return !IsConsolePath(path) && !IsNullPath(path);
+}
+
+int DeviceNumber(const wchar_t* path) {
+  if (IsNullPath(path)) return 1;
+  if (IsConsolePath(path)) return 2;
+  for (std::size_t i = 0; i < kSerial.size(); ++i) {
+    if (std::wcscmp(path, kSerial[i]) == 0) return 3 + static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < kPrinter.size(); ++i) {
+    if (std::wcscmp(path, kPrinter[i]) == 0) {
+      return 3 + static_cast<int>(kSerial.size() + i);
+    }
+  }
+  return 0;
+}
+
+// The ports' and the null device's paths are \\.\ and the name.
+std::string DeviceName(const wchar_t* path) {
+  if (IsConsolePath(path)) return "CON";
+  std::string name;
+  for (const wchar_t* p = path + 4; *p != L'\0'; ++p) {
+    name += static_cast<char>(*p);
+  }
+  return name;
 }
 
 }  // namespace platform::win32

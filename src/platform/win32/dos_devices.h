@@ -7,6 +7,7 @@
 #ifndef DROVALIN_PLATFORM_WIN32_DOS_DEVICES_H_
 #define DROVALIN_PLATFORM_WIN32_DOS_DEVICES_H_
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -20,9 +21,18 @@ const wchar_t* ReservedNameDevice(std::string_view component, Access access);
 // The host path of a device table's unit.
 const wchar_t* DeviceUnitPath(DeviceUnit unit, Access access);
 
-// Whether a device's host path is the console's, or a port's.
+// Whether a device's host path is the console's, the null device's, or a
+// port's.
 bool IsConsolePath(const wchar_t* path);
+bool IsNullPath(const wchar_t* path);
 bool IsPortPath(const wchar_t* path);
+
+// A device's number among DOS's devices, from 1 (the console's input and
+// output are one device); 0 for a path that is none of them.
+int DeviceNumber(const wchar_t* path);
+
+// The device's name as Windows users know it: "NUL", "CON", "COM1", ...
+std::string DeviceName(const wchar_t* path);
 
 }  // namespace platform::win32
 

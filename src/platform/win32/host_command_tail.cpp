@@ -4,18 +4,50 @@
 
 namespace platform::win32 {
 
-std::string CommandTailOf(std::wstring_view command_line) {
-  std::size_t end = 0;
-  if (!command_line.empty() && command_line[0] == L'"') {
-    end = command_line.find(L'"', 1);
-    end = end == std::wstring_view::npos ? command_line.size() : end + 1;
-  } else {
-    end = command_line.find_first_of(L" \t");
-    if (end == std::wstring_view::npos) end = command_line.size();
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// Where the program's name ends.
+std::size_t AfterProgramName(std::wstring_view line) {
+  if (!line.empty() && line[0] == L'"') {
+    const std::size_t end = line.find(L'"', 1);
+    return end == std::wstring_view::npos ? line.size() : end + 1;
   }
-  std::string tail = TextBytes(command_line.substr(end));
-  if (tail.size() > kMaxCommandTail) tail.resize(kMaxCommandTail);
-  return tail + '\r';
+  const std::size_t end = line.find_first_of(L" \t");
+  return end == std::wstring_view::npos ? line.size() : end;
+}
+
+// Where the word from `at` on ends, as the C runtime splits words: a double
+// quote not escaped by an odd number of backslashes opens or closes a
+// quoted part, in which blanks are part of the word.
+std::size_t AfterWord(std::wstring_view line, std::size_t at) {
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  bool quoted = false;
+  std::size_t backslashes = 0;
+  for (; at < line.size(); ++at) {
+    const wchar_t c = line[at];
+    if (c == L'"' && backslashes % 2 == 0) quoted = !quoted;
+    if (IsBlank(c) && !quoted) break;
+    backslashes = c == L'\\' ? backslashes + 1 : 0;
+  }
+  return at;
+}
+
+}  // namespace
+
+HostCommandTail MakeCommandTail(std::wstring_view command_line, int own_words) {
+  std::size_t end = AfterProgramName(command_line);
+  for (int i = 0; i < own_words; ++i) end = AfterWord(command_line, end);
+  HostCommandTail made;
+  made.tail = TextBytes(command_line.substr(end));
+  if (made.tail.size() > kMaxCommandTail) {
+    made.loss.why = TailCut::kCutShort;
+    made.loss.first = made.loss.all = made.tail.substr(kMaxCommandTail);
+    made.tail.resize(kMaxCommandTail);
+  }
+  made.tail += '\r';
+  return made;
 }
 
 }  // namespace platform::win32

@@ -4,6 +4,10 @@
 // segment prefix. The name is what Windows takes as the program's: up to
 // the next double quote when it begins with one, else up to the first
 // blank.
+//
+// drovalin-check runs the program with the words after its own options:
+// those words are skipped as the C runtime splits words (blanks outside
+// double quotes end one), and the tail is the rest, as typed.
 #ifndef DROVALIN_PLATFORM_WIN32_HOST_COMMAND_TAIL_H_
 #define DROVALIN_PLATFORM_WIN32_HOST_COMMAND_TAIL_H_
 
@@ -11,11 +15,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform::win32 {
 
 constexpr std::size_t kMaxCommandTail = 126;
 
-std::string CommandTailOf(std::wstring_view command_line);
+struct HostCommandTail {
+  std::string tail;  // ended by a carriage return
+  TailLoss loss;     // what the 126 bytes cut off: kCutShort, or none
+};
+
+// The tail of `command_line`, after the program's name and `own_words`
+// words.
+HostCommandTail MakeCommandTail(std::wstring_view command_line,
+                                int own_words = 0);
+
+// The tail alone.
+inline std::string CommandTailOf(std::wstring_view command_line) {
+  return MakeCommandTail(command_line).tail;
+}
 
 }  // namespace platform::win32
 

@@ -37,11 +37,37 @@ TEST(HostCommandTailTest, TheRestOfTheCommandLineAsTyped) {
   }
 }
 
+// drovalin-check's own words come before drovalin's: they are skipped as
+// the C runtime splits words, and the rest is the tail as typed.
+TEST(HostCommandTailTest, AfterACompanionsOwnWords) {
+  struct Case {
+    const wchar_t* line;
+    int own_words;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {L"drovalin-check --run in.txt out.txt", 1, " in.txt out.txt\r"},
+      {L"drovalin-check --run -- \"my in\"  out", 2, " \"my in\"  out\r"},
+      {L"check \"--a b\"\tx", 1, "\tx\r"},
+      {L"check --a\\\"b c x", 1, " c x\r"},  // an escaped quote opens nothing
+      {L"check --run", 1, "\r"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MakeCommandTail(c.line, c.own_words).tail, c.tail)
+        << std::wstring(c.line).size();
+  }
+}
+
 // DOS's tail held 126 bytes: the rest of a longer line is cut off there.
 TEST(HostCommandTailTest, AtMost126Bytes) {
   const std::wstring words(200, L'x');
   const std::string tail = CommandTailOf(L"drovalin " + words);
   EXPECT_EQ(tail, " " + std::string(kMaxCommandTail - 1, 'x') + "\r");
+  // What was cut off is told, as the tail's bytes.
+  const HostCommandTail made = MakeCommandTail(L"drovalin " + words);
+  EXPECT_EQ(made.loss.why, TailCut::kCutShort);
+  EXPECT_EQ(made.loss.all, std::string(200 - (kMaxCommandTail - 1), 'x'));
+  EXPECT_EQ(MakeCommandTail(L"drovalin in.txt").loss.why, TailCut::kNone);
   // A character of two units is one byte of the 126.
   std::wstring wide = L"drovalin ";
   for (int i = 0; i < 100; ++i) wide += L"\U0001F600";

@@ -40,6 +40,14 @@ bool ComponentText(std::string_view component, std::wstring* text) {
 
 }  // namespace
 
+bool DriveIsThere(char drive) {
+  drive = AsciiUpper(drive);
+  if (drive < 'A' || drive > 'Z') return false;
+  const wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
+  const UINT type = ::GetDriveTypeW(root);
+  return type != DRIVE_UNKNOWN && type != DRIVE_NO_ROOT_DIR;
+}
+
 std::string HostNames::AddCurrentFolder(std::wstring_view host_folder) {
   // "C:\Users\Ann"; the root is "C:", as the folders below it are the
   // root's with '\' and their names.
@@ -68,11 +76,7 @@ std::string HostNames::AddCurrentFolder(std::wstring_view host_folder) {
 
 Condition HostNames::CurrentDirectory(char drive, std::string* path) {
   drive = AsciiUpper(drive);
-  if (drive < 'A' || drive > 'Z') return Condition::kUnknownUnit;
-  const wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
-  const UINT type = ::GetDriveTypeW(root);
-  if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR)
-    return Condition::kUnknownUnit;
+  if (!DriveIsThere(drive)) return Condition::kUnknownUnit;
   // "X:" alone is the drive's current folder.
   const wchar_t relative[] = {static_cast<wchar_t>(drive), L':', 0};
   std::wstring full(MAX_PATH, L'\0');

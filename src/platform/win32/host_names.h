@@ -29,6 +29,9 @@ struct HostName {
   bool device = false;  // `last` is one of DOS's devices
 };
 
+// Whether Windows has the drive.
+bool DriveIsThere(char drive);
+
 class HostNames {
  public:
   // The current folder of a drive as the program sees it: '\' separators,
@@ -41,6 +44,9 @@ class HostNames {
   // answer is its path as the program sees it.
   std::string AddCurrentFolder(std::wstring_view host_folder);
 
+  // The host name of a fully qualified one; a component no host name can
+  // spell is a path not found. Whether the drive is there is not asked
+  // (Locate, host_lookup.h, asks it).
   Condition Resolve(std::string_view full_name, HostName* name) const;
 
  private:

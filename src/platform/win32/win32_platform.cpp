@@ -7,6 +7,7 @@
 #include "platform/win32/dos_devices.h"
 #include "platform/win32/error_condition.h"
 #include "platform/win32/host_command_tail.h"
+#include "platform/win32/host_lookup.h"
 #include "platform/win32/process_console.h"
 
 namespace platform::win32 {
@@ -14,6 +15,7 @@ namespace platform::win32 {
 namespace {
 
 constexpr Handle kFirstHandle = 5;  // after the standard ones, as on DOS
+constexpr int kConsoleColors = 16;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 constexpr DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
@@ -68,24 +70,12 @@ BYTE ParityOf(char parity) {
   }
 }
 
-// A path that must be a folder: `there` when it is one, a path not found
-// when it is missing or a file.
-Condition AsFolder(const std::wstring& path, Condition there) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const Condition c = LastError();
-    return c == Condition::kFileNotFound ? Condition::kPathNotFound : c;
-  }
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-             ? there
-             : Condition::kPathNotFound;
-}
-
 }  // namespace
 
-Win32Platform::Win32Platform(const wchar_t* command_line)
-    : command_tail_(CommandTailOf(
-          command_line != nullptr ? command_line : ::GetCommandLineW())),
+Win32Platform::Win32Platform(const wchar_t* command_line, int own_words)
+    : command_tail_(MakeCommandTail(
+          command_line != nullptr ? command_line : ::GetCommandLineW(),
+          own_words)),
       handles_(kFirstHandle) {
   for (int i = 0; i < 3; ++i) {
     handles_[i] = Describe(::GetStdHandle(kStandard[i]), false);
@@ -144,6 +134,7 @@ Win32Platform::OpenHandle Win32Platform::Describe(HANDLE handle, bool owned) {
   }
   DWORD mode = 0;
   if (::GetConsoleMode(handle, &mode)) {
+    open.device = DeviceNumber(L"CONIN$");
     // Only the console's input has events to count.
     DWORD events = 0;
     if (::GetNumberOfConsoleInputEvents(handle, &events)) {
@@ -190,37 +181,56 @@ Condition Win32Platform::OpenHostPath(const std::wstring& path, Access access,
   const HANDLE h = ::CreateFileW(path.c_str(), rights, share, nullptr,
                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError({.device = device});
-  *handle = Add(Describe(h, true));
+  OpenHandle open = Describe(h, true);
+  if (device) open.device = DeviceNumber(path.c_str());
+  *handle = Add(open);
   return Condition::kOk;
 }
 
+Condition Win32Platform::OpenDosDevice(const wchar_t* path, Access access,
+                                       Handle* handle) {
+  if (const Condition c = DeviceAnswer(path); c != Condition::kOk) return c;
+  return OpenHostPath(path, access, OPEN_EXISTING, true, handle);
+}
+
+// The rules are host_lookup's, which LookUp answers from.
 Condition Win32Platform::OpenName(const std::string& full_name, Access access,
-                                  DWORD disposition, Handle* handle) {
+                                  bool create, Handle* handle) {
   HostName name;
-  if (const Condition c = names_.Resolve(full_name, &name); c != Condition::kOk)
+  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
     return c;
   // A name that ends with a separator is a folder, which is no file; one
   // that is not there is never created as a file.
-  if (name.last.empty()) return AsFolder(name.path, Condition::kAccessDenied);
+  if (name.last.empty())
+    return FolderAnswer(name.path, Condition::kAccessDenied);
   if (name.device) {
-    if (const Condition c = AsFolder(name.folder, Condition::kOk);
+    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
         c != Condition::kOk) {
       return c;
     }
-    return OpenHostPath(ReservedNameDevice(name.last, access), access,
-                        OPEN_EXISTING, true, handle);
+    return OpenDosDevice(ReservedNameDevice(name.last, access), access, handle);
   }
-  return OpenHostPath(name.path, access, disposition, false, handle);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  const Condition found = Probe(name.path, &data);
+  if (found == Condition::kOk) {
+    const Condition c = create ? CreateRule(data.dwFileAttributes)
+                               : OpenRule(data.dwFileAttributes, access);
+    if (c != Condition::kOk) return c;
+  } else if (!create || found != Condition::kFileNotFound) {
+    return found;
+  }
+  return OpenHostPath(name.path, access, create ? CREATE_ALWAYS : OPEN_EXISTING,
+                      false, handle);
 }
 
 Condition Win32Platform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
-  return OpenName(full_name, access, OPEN_EXISTING, handle);
+  return OpenName(full_name, access, false, handle);
 }
 
 // Normal attributes; an existing file is emptied.
 Condition Win32Platform::Create(const std::string& full_name, Handle* handle) {
-  return OpenName(full_name, Access::kWrite, CREATE_ALWAYS, handle);
+  return OpenName(full_name, Access::kWrite, true, handle);
 }
 
 Condition Win32Platform::Close(Handle handle) {
@@ -366,24 +376,27 @@ Condition Win32Platform::SetRawMode(Handle handle) {
 Condition Win32Platform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
   HostName name;
-  if (const Condition c = names_.Resolve(full_name, &name); c != Condition::kOk)
+  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
     return c;
   if (name.device) {
-    if (const Condition c = AsFolder(name.folder, Condition::kOk);
+    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
         c != Condition::kOk) {
       return c;
     }
-    *identity = FileIdentity{0, 0, true};
+    const wchar_t* device = ReservedNameDevice(name.last, Access::kRead);
+    if (const Condition c = DeviceAnswer(device); c != Condition::kOk) return c;
+    *identity = DeviceIdentity(device);
     return Condition::kOk;
   }
-  // Asked without reading or writing; a folder answers too.
-  const HANDLE h = ::CreateFileW(
-      name.path.c_str(), 0, kShareAll | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
-  const Condition c = IdentityOf(Describe(h, true), identity);
-  ::CloseHandle(h);
-  return c;
+  // Asked without reading or writing; a folder answers too, and a name that
+  // ends with a separator must be one.
+  if (name.last.empty()) {
+    if (const Condition c = FolderAnswer(name.path, Condition::kOk);
+        c != Condition::kOk) {
+      return c;
+    }
+  }
+  return IdentifyPath(name.path, identity);
 }
 
 Condition Win32Platform::IdentifyHandle(Handle handle, FileIdentity* identity) {
@@ -392,28 +405,33 @@ Condition Win32Platform::IdentifyHandle(Handle handle, FileIdentity* identity) {
   return IdentityOf(*open, identity);
 }
 
-// A disk file is its volume and its index there; a pipe has no identity.
+// A disk file is its volume and its index there; a pipe has no identity; a
+// device is the one of DOS's list it was opened as (0 for one the program
+// was handed).
 Condition Win32Platform::IdentityOf(const OpenHandle& open,
                                     FileIdentity* identity) {
   if (open.kind == Kind::kCharacter) {
-    *identity = FileIdentity{0, 0, true};
+    *identity = FileIdentity{0, static_cast<std::uint64_t>(open.device), true};
     return Condition::kOk;
   }
   if (open.kind == Kind::kPipe) return Condition::kUnknownReason;
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(open.handle, &info)) return LastError();
-  *identity =
-      FileIdentity{info.dwVolumeSerialNumber,
-                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                       info.nFileIndexLow,
-                   false};
+  *identity = IdentityOfFile(info);
   return Condition::kOk;
+}
+
+HostEntry Win32Platform::LookUp(const std::string& full_name) {
+  return LookUpName(names_, full_name);
+}
+
+HostEntry Win32Platform::LookUpDevice(DeviceUnit unit) {
+  return LookUpUnit(unit);
 }
 
 Condition Win32Platform::OpenDevice(DeviceUnit unit, Access access,
                                     Handle* handle) {
-  return OpenHostPath(DeviceUnitPath(unit, access), access, OPEN_EXISTING, true,
-                      handle);
+  return OpenDosDevice(DeviceUnitPath(unit, access), access, handle);
 }
 
 // Every byte passes; a read waits until the bytes asked for have come.
@@ -489,6 +507,25 @@ void Win32Platform::AwaitKey(int pause_milliseconds) {
       return;
     }
   }
+}
+
+// A console shows the usual escape sequences' colours only when it was set
+// to take them.
+TerminalView Win32Platform::ViewOfTerminal(Handle handle) {
+  TerminalView view;
+  const OpenHandle* open = Find(handle);
+  if (open == nullptr || !open->console_output) return view;
+  view.terminal = true;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (::GetConsoleScreenBufferInfo(open->handle, &info)) {
+    view.columns = info.srWindow.Right - info.srWindow.Left + 1;
+  }
+  DWORD mode = 0;
+  if (::GetConsoleMode(open->handle, &mode) &&
+      (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+    view.colors = kConsoleColors;
+  }
+  return view;
 }
 
 Display* Win32Platform::GetDisplay() {

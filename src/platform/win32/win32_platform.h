@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/console_display.h"
+#include "platform/win32/host_command_tail.h"
 #include "platform/win32/host_names.h"
 #include "platform/win32/windows_api.h"
 
@@ -25,8 +26,10 @@ namespace platform::win32 {
 class Win32Platform : public Platform {
  public:
   // The command tail comes from `command_line`, or from the process's own
-  // when it is nullptr (host_command_tail.h).
-  explicit Win32Platform(const wchar_t* command_line = nullptr);
+  // when it is nullptr, after the program's name and `own_words` words
+  // (host_command_tail.h).
+  explicit Win32Platform(const wchar_t* command_line = nullptr,
+                         int own_words = 0);
   ~Win32Platform() override;
 
   Condition Open(const std::string& full_name, Access access,
@@ -44,13 +47,17 @@ class Win32Platform : public Platform {
   Condition Identify(const std::string& full_name,
                      FileIdentity* identity) override;
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override;
+  HostEntry LookUp(const std::string& full_name) override;
+  HostEntry LookUpDevice(DeviceUnit unit) override;
   Condition OpenDevice(DeviceUnit unit, Access access, Handle* handle) override;
   Condition SetUpSerialPort(Handle handle,
                             const SerialSettings& settings) override;
 
   char CurrentDrive() override;
   Condition CurrentDirectory(char drive, std::string* path) override;
-  std::string CommandTail() override { return command_tail_; }
+  std::string CommandTail() override { return command_tail_.tail; }
+  TailLoss CommandTailLoss() override { return command_tail_.loss; }
+  TerminalView ViewOfTerminal(Handle handle) override;
 
   void AwaitKey(int pause_milliseconds) override;
   // The console of standard output; none when standard output is
@@ -69,6 +76,7 @@ class Win32Platform : public Platform {
     bool console_output = false;
     bool owned = true;  // not a standard handle
     bool raw = false;   // the console's input put in raw mode through it
+    int device = 0;     // of a device of DOS's list: its DeviceNumber
   };
 
   OpenHandle* Find(Handle handle);
@@ -78,14 +86,16 @@ class Win32Platform : public Platform {
   Handle Add(const OpenHandle& open);
   Condition OpenHostPath(const std::wstring& path, Access access,
                          DWORD disposition, bool device, Handle* handle);
-  Condition OpenName(const std::string& full_name, Access access,
-                     DWORD disposition, Handle* handle);
+  // A device of DOS's list, by its host path.
+  Condition OpenDosDevice(const wchar_t* path, Access access, Handle* handle);
+  Condition OpenName(const std::string& full_name, Access access, bool create,
+                     Handle* handle);
   Condition WriteToConsole(const OpenHandle& open, const char* data,
                            std::size_t size_bytes, std::size_t* written);
   Condition ReadFromConsole(const OpenHandle& open, char* data,
                             std::size_t size_bytes, std::size_t* got);
 
-  std::string command_tail_;
+  HostCommandTail command_tail_;
   HostNames names_;
   std::vector<OpenHandle> handles_;  // by number; INVALID_HANDLE_VALUE: free
   bool started_ = false;

@@ -151,6 +151,40 @@ TEST_F(Win32PlatformTest, OnlyDosDevicesAreDevices) {
             INVALID_FILE_ATTRIBUTES);
 }
 
+// LookUp answers for DOS's devices, and for the names Windows adds to
+// them, what Open and Create then do. (No port that is there is opened.)
+TEST_F(Win32PlatformTest, LookUpOfDeviceNamesAnswersAsTheCalls) {
+  struct Case {
+    std::string name;
+    EntryKind kind;
+  };
+  const Case cases[] = {
+      {"NUL", EntryKind::kNullDevice}, {"NUL.TXT", EntryKind::kNullDevice},
+      {"COM4", EntryKind::kDevice},    {"LPT3.TXT", EntryKind::kDevice},
+      {"CON", EntryKind::kTerminal},   {"COM5", EntryKind::kMissing},
+      {"CONIN$", EntryKind::kMissing}, {"CLOCK$", EntryKind::kMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostEntry entry = host_.LookUp(Full(c.name));
+    EXPECT_EQ(entry.kind, c.kind);
+    if (c.kind == EntryKind::kDevice && entry.read == Condition::kOk) continue;
+    for (const Access access : {Access::kRead, Access::kWrite}) {
+      Handle h = -1;
+      const Condition opened = host_.Open(Full(c.name), access, &h);
+      if (opened == Condition::kOk) host_.Close(h);
+      EXPECT_EQ(access == Access::kRead ? entry.read : entry.write, opened);
+    }
+    Handle h = -1;
+    const Condition created = host_.Create(Full(c.name), &h);
+    if (created == Condition::kOk) host_.Close(h);
+    EXPECT_EQ(entry.create, created);
+    EXPECT_EQ(entry.kind == EntryKind::kMissing,
+              created == Condition::kOk && fs::exists(HostPath(c.name)));
+    ::DeleteFileW(HostPath(c.name).c_str());
+  }
+}
+
 TEST_F(Win32PlatformTest, IdentityOfNamesAndHandles) {
   Put("in.txt", "x");
   Put("other.txt", "x");
@@ -205,12 +239,23 @@ TEST_F(Win32PlatformTest, DrivesAndTheirFolders) {
   EXPECT_NE(cwd.front(), '\\');
   EXPECT_NE(cwd.back(), '\\');
   for (const char c : cwd) EXPECT_FALSE(c >= 'a' && c <= 'z') << cwd;
-  // A drive that is not there has no folder.
+  // A drive that is not there has no folder, and a name on it is a path
+  // not found, as on DOS.
   for (char drive = 'Z'; drive >= 'D'; --drive) {
     const wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
     if (::GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR) continue;
-    EXPECT_EQ(host_.CurrentDirectory(drive, &cwd), Condition::kUnknownUnit)
-        << drive;
+    SCOPED_TRACE(drive);
+    EXPECT_EQ(host_.CurrentDirectory(drive, &cwd), Condition::kUnknownUnit);
+    const std::string name{drive, ':', '\\', 'X'};
+    Handle h = -1;
+    FileIdentity id;
+    EXPECT_EQ(host_.Open(name, Access::kRead, &h), Condition::kPathNotFound);
+    EXPECT_EQ(host_.Create(name, &h), Condition::kPathNotFound);
+    EXPECT_EQ(host_.Identify(name, &id), Condition::kPathNotFound);
+    const HostEntry entry = host_.LookUp(name);
+    EXPECT_EQ(entry.kind, EntryKind::kMissing);
+    EXPECT_EQ(entry.create, Condition::kPathNotFound);
+    EXPECT_EQ(entry.missing_folder, name.substr(0, 3));
     break;
   }
 }

@@ -1,0 +1,17 @@
+#include "platform/host_words.h"
+
+namespace platform {
+
+const Words& HostWords() {
+  static const Words words = {
+      ": only C:, the root folder, is",
+      "it is the terminal, and this process has none (as under cron, or "
+      "after setsid)",
+      "it is read-only (it has no write permission bit), and drovalin never "
+      "writes over a read-only file, also as root",
+      "its file system is mounted read-only",
+  };
+  return words;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/host_words.h"
+
+namespace platform {
+
+const Words& HostWords() {
+  static const Words words = {
+      "",
+      "it is the console, and this process has none (it was started without "
+      "one, as a detached program is)",
+      "it is read-only (it has the read-only attribute), and drovalin never "
+      "writes over a read-only file",
+      "its disk is write-protected",
+  };
+  return words;
+}
+
+}  // namespace platform

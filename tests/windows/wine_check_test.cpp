@@ -1,0 +1,94 @@
+// drovalin-check.exe under wine, on the sample report: the dry run changes
+// nothing and says what the run would do, --run is drovalin's run with the
+// trace, and the exit statuses are those of the Linux build.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support/child_process.h"
+#include "test_support/scratch_folder.h"
+#include "wine_launcher.h"
+
+namespace e2e {
+namespace {
+
+std::string SourceFile(const std::string& name) {
+  std::ifstream in(std::string(DROVALIN_SOURCE_DIR) + "/" + name,
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(WineCheckTest, DryRunAndRunOnTheSampleReport) {
+  const std::string sample = SourceFile("examples/report.txt");
+  const std::string report = SourceFile("tests/sample/report.expected");
+  const std::string console = SourceFile("tests/sample/console.expected");
+  // What the run shows when the output is refused: the first line, trimmed.
+  const std::string first_trimmed =
+      sample.substr(0, sample.find('\r') - 3) + "\r\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string says;      // a part of what it writes, on output or error
+    std::string out = "";  // all of standard output, for --run
+    test_support::Listing created = {};
+  };
+  const std::vector<Case> cases = {
+      {"a dry run that would go well",
+       {"report.txt", "out.txt"},
+       0,
+       "result: no failure would be trapped"},
+      {"a dry run that would trap a failure",
+       {"report.txt", "a+b.txt"},
+       1,
+       "failure: A+B.TXT: 64 Bad file name at main sequence 0001:0008"},
+      {"a dry run with a warning",
+       {"report.txt", "out.txt", "third"},
+       2,
+       "warning: the words after the second name are ignored"},
+      {"the tail past its 126 bytes is a warning",
+       {"report.txt", std::string(120, 'x')},
+       2,
+       "warning: the command tail ends after its 126 bytes"},
+      {"the run, its own options skipped",
+       {"--run", "report.txt", "out.txt"},
+       0,
+       "",
+       console,
+       {{"OUT.TXT", report}}},
+      {"the run that traps a failure",
+       {"--run", "--", "report.txt", "a+b.txt"},
+       1,
+       "drovalin-check: A+B.TXT: 64 Bad file name at main sequence 0001:0008",
+       first_trimmed},
+      {"a wrong option", {"--frobnicate", "report.txt"}, 3, "unknown option"},
+  };
+  const test_support::Launcher launch =
+      wine::Launch(wine::ProgramOf("DROVALIN_CHECK_EXE"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScratchFolder folder("drovalin-wine-check");
+    folder.Add("report.txt", sample);
+    test_support::Pipes pipes;
+    pipes.capture_stderr = true;
+    const test_support::Ended ended =
+        test_support::Run(launch(folder.path(), c.args), pipes);
+    EXPECT_EQ(ended.status, c.status);
+    EXPECT_NE((ended.out + ended.err).find(c.says), std::string::npos)
+        << ended.out << ended.err;
+    if (c.args[0] == "--run") {
+      EXPECT_EQ(ended.out, c.out);
+    }
+    test_support::Listing after = c.created;
+    after["report.txt"] = sample;
+    EXPECT_EQ(folder.Files(), after);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,50 @@
+#include "wine_launcher.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "test_support/scratch_folder.h"
+
+namespace wine {
+
+namespace {
+
+// Linux's root is wine's drive Z:.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+}  // namespace
+
+std::string ProgramOf(const char* variable) {
+  const char* path = std::getenv(variable);
+  return path != nullptr ? path : "";
+}
+
+std::string TailOf(const std::vector<std::string>& args) {
+  std::string tail;
+  for (const std::string& arg : args) tail += " " + arg;
+  return tail;
+}
+
+test_support::Launcher Launch(const std::string& exe) {
+  // The batch file lives beside no case; each launch writes it afresh.
+  auto folder = std::make_shared<test_support::ScratchFolder>("drovalin-wine");
+  return [folder, exe](const std::string& dir,
+                       const std::vector<std::string>& args) {
+    const std::string batch = folder->path() + "/run.bat";
+    std::ofstream(batch, std::ios::binary)
+        << "@\"" << WindowsPath(exe) << "\"" << TailOf(args) << "\r\n";
+    test_support::Child child;
+    child.argv = {ProgramOf("WINE"), "cmd", "/c", WindowsPath(batch)};
+    child.dir = dir;
+    return child;
+  };
+}
+
+}  // namespace wine
