@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/reserved_names.h"
+
 namespace platform::fake {
 
 namespace {
@@ -15,17 +17,9 @@ char Upper(char c) {
 }
 
 // The device a last component names ("NUL", "COM1.TXT"), by the device's own
-// name; "" for any other name. AUX is COM1 and PRN is LPT1.
+// name; "" for any other name.
 std::string DeviceOf(std::string_view component) {
-  static constexpr std::pair<std::string_view, std::string_view> kReserved[] = {
-      {"NUL", "NUL"},   {"CON", "CON"},   {"AUX", "COM1"},  {"COM1", "COM1"},
-      {"COM2", "COM2"}, {"COM3", "COM3"}, {"COM4", "COM4"}, {"PRN", "LPT1"},
-      {"LPT1", "LPT1"}, {"LPT2", "LPT2"}, {"LPT3", "LPT3"}};
-  const std::string_view base = component.substr(0, component.find('.'));
-  for (const auto& [name, device] : kReserved) {
-    if (name == base) return std::string(device);
-  }
-  return "";
+  return std::string(ReservedDeviceName(ReservedDeviceOf(component)));
 }
 
 // Not a fully qualified name, so only a device name reaches it.

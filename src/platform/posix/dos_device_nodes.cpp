@@ -1,7 +1,8 @@
 #include "platform/posix/dos_device_nodes.h"
 
 #include <array>
-#include <utility>
+
+#include "platform/reserved_names.h"
 
 namespace platform::posix {
 
@@ -14,29 +15,17 @@ constexpr std::array<const char*, 4> kSerial = {"/dev/ttyS0", "/dev/ttyS1",
 constexpr std::array<const char*, 3> kPrinter = {"/dev/lp0", "/dev/lp1",
                                                  "/dev/lp2"};
 
-constexpr std::array<std::pair<std::string_view, const char*>, 11> kReserved = {
-    {
-        {"NUL", kNull},
-        {"CON", kTerminal},
-        {"AUX", kSerial[0]},
-        {"COM1", kSerial[0]},
-        {"COM2", kSerial[1]},
-        {"COM3", kSerial[2]},
-        {"COM4", kSerial[3]},
-        {"PRN", kPrinter[0]},
-        {"LPT1", kPrinter[0]},
-        {"LPT2", kPrinter[1]},
-        {"LPT3", kPrinter[2]},
-    }};
+// By ReservedDevice, from kNul on.
+constexpr std::array<const char*, 9> kReservedNode = {
+    kNull,      kTerminal,   kSerial[0],  kSerial[1], kSerial[2],
+    kSerial[3], kPrinter[0], kPrinter[1], kPrinter[2]};
 
 }  // namespace
 
 const char* ReservedNameNode(std::string_view component) {
-  const std::string_view base = component.substr(0, component.find('.'));
-  for (const auto& [name, node] : kReserved) {
-    if (name == base) return node;
-  }
-  return nullptr;
+  const ReservedDevice device = ReservedDeviceOf(component);
+  if (device == ReservedDevice::kNone) return nullptr;
+  return kReservedNode[static_cast<std::size_t>(device) - 1];
 }
 
 const char* DeviceUnitNode(DeviceUnit unit) {

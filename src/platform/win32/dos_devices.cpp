@@ -3,6 +3,8 @@
 #include <array>
 #include <cwchar>
 
+#include "platform/reserved_names.h"
+
 namespace platform::win32 {
 
 namespace {
@@ -15,24 +17,10 @@ constexpr std::array<const wchar_t*, 4> kSerial = {
 constexpr std::array<const wchar_t*, 3> kPrinter = {
     L"\\\\.\\LPT1", L"\\\\.\\LPT2", L"\\\\.\\LPT3"};
 
-struct Reserved {
-  std::string_view name;
-  const wchar_t* path;  // nullptr: the console
-};
-
-constexpr std::array<Reserved, 11> kReserved = {{
-    {"NUL", kNull},
-    {"CON", nullptr},
-    {"AUX", kSerial[0]},
-    {"COM1", kSerial[0]},
-    {"COM2", kSerial[1]},
-    {"COM3", kSerial[2]},
-    {"COM4", kSerial[3]},
-    {"PRN", kPrinter[0]},
-    {"LPT1", kPrinter[0]},
-    {"LPT2", kPrinter[1]},
-    {"LPT3", kPrinter[2]},
-}};
+// By ReservedDevice, from kNul on; nullptr: the console.
+constexpr std::array<const wchar_t*, 9> kReservedPath = {
+    kNull,      nullptr,     kSerial[0],  kSerial[1], kSerial[2],
+    kSerial[3], kPrinter[0], kPrinter[1], kPrinter[2]};
 
 const wchar_t* Console(Access access) {
   return access == Access::kRead ? kConsoleIn : kConsoleOut;
@@ -41,11 +29,10 @@ const wchar_t* Console(Access access) {
 }  // namespace
 
 const wchar_t* ReservedNameDevice(std::string_view component, Access access) {
-  const std::string_view base = component.substr(0, component.find('.'));
-  for (const Reserved& r : kReserved) {
-    if (r.name == base) return r.path != nullptr ? r.path : Console(access);
-  }
-  return nullptr;
+  const ReservedDevice device = ReservedDeviceOf(component);
+  if (device == ReservedDevice::kNone) return nullptr;
+  const wchar_t* path = kReservedPath[static_cast<std::size_t>(device) - 1];
+  return path != nullptr ? path : Console(access);
 }
 
 const wchar_t* DeviceUnitPath(DeviceUnit unit, Access access) {
