@@ -1,5 +1,6 @@
 # The two commands: `make demo` and `make test`.
 BUILD       := build
+RELEASE_BUILD := build-release
 ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
@@ -46,11 +47,16 @@ build:
 demo: build
 	@scripts/demo $(BUILD)
 
-# The programs as they are shipped: statically linked where the static
-# libraries are there, and stripped, whatever the build folder was
-# configured for before (the tests run this same program).
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+# The programs as they are shipped, from a build folder of their own
+# (build-release/), whatever build/ was configured for: statically linked
+# where the static libraries are there, and stripped. The tests run the
+# same program, built the same way.
+install:
+	@scripts/check-tools
+	$(call ninja-dir,$(RELEASE_BUILD))
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target programs
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)" --strip
 
 test-packages:
 	@scripts/ensure-packages pkg.drovalin.checks
@@ -185,5 +191,5 @@ bench: bench-packages
 	  --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
 	  $(WIN_BUILD)
