@@ -159,16 +159,22 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   Condition answer = Condition::kOk;
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
-  if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from &&
-      (Fits(size_bytes) ||
-       (reserving_ && StartHolding() && Reserve(size_bytes)))) {
-    if (held_size_ + size_bytes > kHeldBytes) {
-      Deliver();
-      if (Failed(&answer, written)) return answer;
+  if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from) {
+    const bool fits = Fits(size_bytes);
+    if (fits || (reserving_ && StartHolding())) {
+      // A block that does not fit beside what is held waits for it to go
+      // to the host, and only then is more reserved: so the space reserved
+      // past what the host has is never more than the buffer.
+      if (held_size_ + size_bytes > kHeldBytes) {
+        Deliver();
+        if (Failed(&answer, written)) return answer;
+      }
+      if (fits || Reserve(size_bytes)) {
+        Hold(data, size_bytes);
+        *written = size_bytes;
+        return Condition::kOk;
+      }
     }
-    Hold(data, size_bytes);
-    *written = size_bytes;
-    return Condition::kOk;
   }
   return WriteThrough(data, size_bytes, written);
 }
@@ -194,10 +200,10 @@ void DiskWriter::Advance(std::size_t size_bytes) {
 
 // Reserves the space of the blocks the held buffer can still take, from the
 // position on, never past the file-size limit: when the block does not fit
-// in the buffer, the buffer is delivered before it is held, and the run is
-// the whole buffer's. So the space reserved past what the host has is never
-// more than the buffer. A block that would pass the limit is not held: the
-// host cuts it short at the limit, as it would have.
+// in the buffer, the buffer is delivered before the run is reserved, and the
+// run is the whole buffer's. So the space reserved past what the host has is
+// never more than the buffer. A block that would pass the limit is not held:
+// the host cuts it short at the limit, as it would have.
 bool DiskWriter::Reserve(std::size_t size_bytes) {
   if (!reserving_) return false;
   const off_t limit = FileSizeLimit();

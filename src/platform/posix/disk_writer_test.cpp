@@ -199,6 +199,38 @@ TEST(DiskWriterTest, NoMoreIsReservedThanTheHeldBufferTakes) {
   }
 }
 
+// The most that any reservation asked for reached past the bytes the host
+// had at that moment.
+off_t g_most_reserved_past_the_host = 0;
+
+int MeasureReservation(int fd, off_t offset, off_t size) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    g_most_reserved_past_the_host =
+        std::max(g_most_reserved_past_the_host, offset + size - st.st_size);
+  }
+  return 0;
+}
+
+// Also at the moment a reservation is made, before the held buffer it
+// follows has gone to the host: a kill then leaves no more.
+TEST(DiskWriterTest, AtEveryReservationNoMoreThanTheBufferLiesPastTheHost) {
+  g_most_reserved_past_the_host = 0;
+  TempFile file;
+  const int fd = file.OpenForWriting();
+  DiskWriter writer(fd, DiskWriter::Policy{true, MeasureReservation}, 0);
+  WriteBlocks(kHeldBlocks * 5 + 3,
+              [&](const char* d, std::size_t n, std::size_t* w) {
+                return writer.Write(d, n, w);
+              });
+  EXPECT_EQ(writer.Finish(), Condition::kOk);
+  EXPECT_GT(g_most_reserved_past_the_host, 0);
+  EXPECT_LE(g_most_reserved_past_the_host,
+            static_cast<off_t>(DiskWriter::kHeldBytes));
+  EXPECT_EQ(file.Contents(), Blocks(kHeldBlocks * 5 + 3));
+  ::close(fd);
+}
+
 TEST_P(DiskWriterWayTest, CutDropsTheOldContentsAtThePosition) {
   TempFile file(std::string(3000, 'o'));
   const int fd = file.OpenForWriting();
