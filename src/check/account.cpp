@@ -230,24 +230,37 @@ void ClosingLines(Writer& w, const RunFacts& run,
   const auto& failures = run.trace->failures();
   for (const TracedFailure& f : failures) w.Line("failure", f.line);
   for (const std::string& warning : warnings) w.Line("warning", warning);
-  std::string result;
-  if (!failures.empty()) {
-    result =
-        Plural(failures.size(), "failure", "failures") + " would be trapped";
-  } else if (run.input_unknown) {
-    result =
-        "no failure foreseen up to the input's data, which decide the "
-        "rest";
-  } else {
-    result = "no failure would be trapped";
-  }
-  if (!warnings.empty()) {
-    result += "; " + Plural(warnings.size(), "warning", "warnings");
-  }
+  const std::string result = ResultText(run, warnings.size());
   w.Line("result", result);
 }
 
 }  // namespace
+
+std::string ResultText(const RunFacts& run, std::size_t warnings) {
+  const std::size_t failures = run.trace->failures().size();
+  const bool input = run.input_unknown;
+  const bool output = run.command.count >= 1 && run.Opened(2) &&
+                      !OutputForeseeable(run.name[2]);
+  std::string result;
+  if (failures > 0) {
+    result = Plural(failures, "failure", "failures") + " would be trapped";
+  } else if (input && output) {
+    result =
+        "no failure foreseen up to the input's data and what the output "
+        "takes, which decide the rest";
+  } else if (input) {
+    result =
+        "no failure foreseen up to the input's data, which decide the rest";
+  } else if (output) {
+    result =
+        "no failure foreseen up to what the output takes: a device's or a "
+        "pipe's writes can fail, which only the run shows";
+  } else {
+    result = "no failure would be trapped";
+  }
+  if (warnings > 0) result += "; " + Plural(warnings, "warning", "warnings");
+  return result;
+}
 
 std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
                     const std::vector<std::string>& warnings,

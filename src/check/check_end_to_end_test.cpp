@@ -385,7 +385,9 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "in a dry run",
         "warning: the output C:\\DEV\\FULL (/dev/full) is a device: the dry "
         "run does not open it, and opening it or writing to it can fail, "
-        "which only the run shows"},
+        "which only the run shows",
+        "result: no failure foreseen up to what the output takes: a device's "
+        "or a pipe's writes can fail, which only the run shows; 1 warning"},
        2},
   };
   for (const DryCase& c : cases) {
@@ -449,8 +451,8 @@ TEST(CheckEndToEndTest, DryRunLeavesAFifoAsItIsAndSaysWhatDependsOnIt) {
         "warning: the output {DOS}\\Q ({HOST}/q) is a FIFO or socket: the run "
         "waits until a program reads it, and its writes fail once that "
         "program is gone",
-        "result: no failure foreseen up to the input's data, which decide "
-        "the rest; 2 warnings"}) {
+        "result: no failure foreseen up to the input's data and what the "
+        "output takes, which decide the rest; 2 warnings"}) {
     EXPECT_NE(ran.out.find("\n" + Expand(line, folder) + "\n"),
               std::string::npos)
         << line << "\nin:\n"

@@ -42,7 +42,10 @@ CommandNames ReadCommandNames(platform::Platform& platform,
   CommandNames names;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) names.given += ' ';
-    names.given += words[i];
+    // As a shell would take it back: a word with a blank, or none, quoted.
+    const bool quote =
+        words[i].empty() || words[i].find_first_of(" \t") != std::string::npos;
+    names.given += quote ? "'" + words[i] + "'" : words[i];
   }
   const std::string tail = platform.CommandTail();
   names.text = CommandText(tail);

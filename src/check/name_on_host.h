@@ -39,10 +39,18 @@ const char* KindWords(platform::EntryKind kind);
 // it, which a dry run never does but for a disk file.
 bool DataForeseeable(const NameOnHost& name);
 
+// Whether writing to the name as an output can only fail as a disk file
+// does (which the dry run foresees): not so for a device, a FIFO, a socket
+// or a descriptor of one, whose writes can fail in ways only the run meets;
+// the null device takes everything.
+bool OutputForeseeable(const NameOnHost& name);
+
 // A full name in the one spelling people read: '\' between its parts.
 std::string DosSpelling(std::string_view full_name);
 
-// Bytes below 20h and 7Fh as \xNN, so that a line stays one line.
+// Every byte that could be a control to a terminal as \xNN, so that a line
+// stays one line and shows what it holds: below 20h, 7Fh, and 80h and above
+// but in whole UTF-8 characters from U+00A0 on (a host's own names).
 std::string Printable(std::string_view text);
 
 }  // namespace check

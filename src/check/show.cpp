@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "check/account.h"
 #include "check/command_line.h"
 #include "check/command_names.h"
 #include "check/dry_run.h"
@@ -25,21 +26,6 @@ std::string Given(const CommandNames& command) {
   std::string words = "drovalin";
   if (!command.given.empty()) words += " " + Printable(command.given);
   return words;
-}
-
-std::string Result(std::size_t failures, std::size_t warnings) {
-  std::string text = "result: ";
-  if (failures == 0) {
-    text += "no failure would be trapped";
-  } else {
-    text += std::to_string(failures) +
-            (failures == 1 ? " failure" : " failures") + " would be trapped";
-  }
-  if (warnings > 0) {
-    text += ", " + std::to_string(warnings) +
-            (warnings == 1 ? " warning" : " warnings");
-  }
-  return text;
 }
 
 }  // namespace
@@ -68,7 +54,7 @@ int Show(const CommandLine& line) {
     sink->Note(std::string("input: none: drovalin prints its ") +
                (words[0] == "--help" ? "help text" : "version") +
                " and ends; it opens no file");
-    if (text != nullptr) sink->Note(Result(0, 0));
+    if (text != nullptr) sink->Note("result: no failure would be trapped");
     return kClean;
   }
 
@@ -106,7 +92,7 @@ int Show(const CommandLine& line) {
   }
   if (text != nullptr) {
     text->End();
-    sink->Note(Result(run.trace().failures().size(), run.warnings().size()));
+    sink->Note("result: " + ResultText(run.facts(), run.warnings().size()));
   }
   std::fflush(stdout);
   return run.ExitStatus();
