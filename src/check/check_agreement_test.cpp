@@ -147,7 +147,11 @@ TEST(CheckAgreementTest, RunWarnsOfWhatItReadFromAFifo) {
     ::close(fd);
   });
   const Ran ran = RunIn(folder.path(), CheckBinary(), {"--run", "p", "out"});
+  // A run that never opened the FIFO leaves the writer waiting for a reader:
+  // the test is one, so that it ends.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
+  if (reader >= 0) ::close(reader);
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err,
             "drovalin-check: warning: LF-only line ends: drovalin ends a line "

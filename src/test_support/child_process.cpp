@@ -19,30 +19,75 @@ namespace test_support {
 
 namespace {
 
+// While it lives, a write to a pipe nobody reads answers EPIPE instead of
+// killing the test: the signal is held back in this thread, and taken away
+// before it is let through again.
+class NoBrokenPipeSignal {
+ public:
+  NoBrokenPipeSignal() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+  }
+  ~NoBrokenPipeSignal() {
+    const timespec none{0, 0};
+    while (::sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
+  NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t before_;
+};
+
+// Writes what the pipe takes now of the child's standard input; closes it
+// once everything is written, or the child no longer reads.
+void FeedInput(Started& started) {
+  if (started.in_fd < 0) return;
+  const NoBrokenPipeSignal guard;
+  while (!started.in_left.empty()) {
+    const ssize_t n =
+        ::write(started.in_fd, started.in_left.data(), started.in_left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;  // the rest when it takes more
+    if (n <= 0) break;
+    started.in_left.erase(0, static_cast<std::size_t>(n));
+  }
+  started.in_left.clear();
+  ::close(started.in_fd);
+  started.in_fd = -1;
+}
+
 // Reads the ends until each is closed (or fails, as a terminal's master
-// does once the last slave is gone) or the time is up, when the child is
-// killed.
-void ReadUntilClosed(pid_t pid, std::vector<int> fds,
+// does once the last slave is gone), feeding the child's standard input as
+// it takes it, or until the deadline, when the child is killed.
+void ReadUntilClosed(Started& started, std::vector<int> fds,
                      std::vector<std::string*> into,
-                     std::chrono::milliseconds time_limit, bool* timed_out) {
-  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+                     std::chrono::steady_clock::time_point deadline,
+                     bool* timed_out) {
   std::vector<pollfd> polls;
   for (const int fd : fds) polls.push_back({fd, POLLIN, 0});
   std::size_t open_ends = polls.size();
-  while (open_ends > 0) {
+  while (open_ends > 0 || started.in_fd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       *timed_out = true;
-      ::kill(pid, SIGKILL);
+      ::kill(started.pid, SIGKILL);
       break;
     }
-    if (::poll(polls.data(), polls.size(), static_cast<int>(left.count())) <
+    std::vector<pollfd> asked = polls;
+    if (started.in_fd >= 0) asked.push_back({started.in_fd, POLLOUT, 0});
+    if (::poll(asked.data(), asked.size(), static_cast<int>(left.count())) <
         0) {
       continue;
     }
+    if (started.in_fd >= 0 && asked.back().revents != 0) FeedInput(started);
     for (std::size_t i = 0; i < polls.size(); ++i) {
-      if (polls[i].fd < 0 || polls[i].revents == 0) continue;
+      if (polls[i].fd < 0 || asked[i].revents == 0) continue;
       char buffer[65536];
       const ssize_t n = ::read(polls[i].fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -52,6 +97,28 @@ void ReadUntilClosed(pid_t pid, std::vector<int> fds,
         --open_ends;
       }
     }
+  }
+}
+
+// Waits for the child's end until the deadline, and kills it then.
+Ended WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline,
+                bool* timed_out) {
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      Ended result;
+      if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+      return result;
+    }
+    if (ended < 0 && errno != EINTR) return Ended{};
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *timed_out = true;
+      ::kill(pid, SIGKILL);
+      return WaitForEnd(pid);
+    }
+    ::usleep(1000);
   }
 }
 
@@ -127,12 +194,11 @@ Started Start(const Child& child, const Pipes& pipes) {
   ::close(in[0]);
   ::close(out[1]);
   if (err[1] >= 0) ::close(err[1]);
-  if (!pipes.stdin_bytes.empty()) {
-    const ssize_t ignored =
-        ::write(in[1], pipes.stdin_bytes.data(), pipes.stdin_bytes.size());
-    (void)ignored;
-  }
-  ::close(in[1]);
+  // What the pipe takes now; the rest while the child's output is read.
+  ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
+  started.in_fd = in[1];
+  started.in_left = pipes.stdin_bytes;
+  FeedInput(started);
   started.out_fd = out[0];
   started.err_fd = err[0];
   if (pipes.stdout_reader_gone) CloseIfOpen(started.out_fd);
@@ -154,10 +220,12 @@ Ended Finish(Started& started, std::string out_so_far,
     fds.push_back(started.err_fd);
     into.push_back(&err);
   }
-  ReadUntilClosed(started.pid, fds, into, time_limit, &timed_out);
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  ReadUntilClosed(started, fds, into, deadline, &timed_out);
   CloseIfOpen(started.out_fd);
   CloseIfOpen(started.err_fd);
-  Ended ended = WaitForEnd(started.pid);
+  CloseIfOpen(started.in_fd);
+  Ended ended = WaitUntil(started.pid, deadline, &timed_out);
   started = Started{};
   ended.out = std::move(out);
   ended.err = std::move(err);
@@ -192,8 +260,11 @@ EndedOnTerminal RunOnTerminal(const Child& child,
   ::close(slave);
   bool timed_out = false;
   std::string out;
-  ReadUntilClosed(pid, {master}, {&out}, time_limit, &timed_out);
-  result.ended = WaitForEnd(pid);
+  Started started;
+  started.pid = pid;
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  ReadUntilClosed(started, {master}, {&out}, deadline, &timed_out);
+  result.ended = WaitUntil(pid, deadline, &timed_out);
   result.ended.out = std::move(out);
   result.ended.timed_out = timed_out;
   termios after;

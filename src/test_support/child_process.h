@@ -62,6 +62,10 @@ struct Started {
   pid_t pid = -1;
   int out_fd = -1;
   int err_fd = -1;
+  // Standard input still being written: what the pipe did not take yet,
+  // written as the child reads while Finish reads its output.
+  int in_fd = -1;
+  std::string in_left;
 };
 Started Start(const Child& child, const Pipes& pipes = {});
 // Reads the rest of what it writes, within the time limit, and waits for

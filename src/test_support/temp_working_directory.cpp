@@ -1,7 +1,5 @@
 #include "test_support/temp_working_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 
 namespace test_support {
@@ -10,18 +8,14 @@ namespace fs = std::filesystem;
 
 TempWorkingDirectoryTest::TempWorkingDirectoryTest(
     const std::string& work_folder)
-    : previous_(fs::current_path()) {
-  std::string pattern =
-      (fs::temp_directory_path() / "drovalin-host-XXXXXX").string();
-  root_ = ::mkdtemp(pattern.data());
-  fs::create_directories(root_ + "/" + work_folder);
-  fs::current_path(root_ + "/" + work_folder);
+    : previous_(fs::current_path()), root_("drovalin-host") {
+  fs::create_directories(root() + "/" + work_folder);
+  fs::current_path(root() + "/" + work_folder);
 }
 
+// Out of the folder before the folder goes.
 TempWorkingDirectoryTest::~TempWorkingDirectoryTest() {
   fs::current_path(previous_);
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
 }
 
 void TempWorkingDirectoryTest::Touch(const std::string& relative) const {

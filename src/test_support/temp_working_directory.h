@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_support/scratch_folder.h"
+
 namespace test_support {
 
 class TempWorkingDirectoryTest : public ::testing::Test {
@@ -16,7 +18,7 @@ class TempWorkingDirectoryTest : public ::testing::Test {
       const std::string& work_folder = "Work Folder");
   ~TempWorkingDirectoryTest() override;
 
-  const std::string& root() const { return root_; }
+  const std::string& root() const { return root_.path(); }
   // Makes a file of one byte, and the folders above it.
   void Touch(const std::string& relative) const;
   // The host path of `relative` below the working directory.
@@ -24,7 +26,7 @@ class TempWorkingDirectoryTest : public ::testing::Test {
 
  private:
   std::filesystem::path previous_;
-  std::string root_;
+  ScratchFolder root_;
 };
 
 }  // namespace test_support
