@@ -12,6 +12,7 @@
 #include <string>
 
 #include "drovalin_runner.h"
+#include "test_support/temp_file.h"
 
 namespace e2e {
 namespace {
@@ -31,13 +32,6 @@ std::size_t SizeOf(const std::string& path) {
 }
 
 // Disk space the file takes, space reserved beyond its end included.
-std::size_t AllocatedBytes(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0
-             ? static_cast<std::size_t>(st.st_blocks) * 512
-             : 0;
-}
-
 TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
   TempDir dir;
   std::string report = " HEADING\r\n";
@@ -84,7 +78,8 @@ TEST(JobControlTest, StoppedRunHasDeliveredItsBlocksAndEndsAsUnstopped) {
         << while_stopped.size() << " bytes in the file, " << body << " shown";
     EXPECT_EQ(while_stopped, expected.substr(0, while_stopped.size()));
     // Nor does it keep disk space reserved beyond the file's end.
-    EXPECT_LT(AllocatedBytes(out_path), while_stopped.size() + 64 * 1024);
+    EXPECT_LT(test_support::AllocatedBytes(out_path),
+              while_stopped.size() + 64 * 1024);
     ::usleep(20000);
     EXPECT_EQ(dir.Read("out.txt"), while_stopped) << "it went on while stopped";
     ::kill(run.pid, SIGCONT);

@@ -20,6 +20,7 @@
 
 #include "drovalin_runner.h"
 #include "platform/posix/disk_writer.h"
+#include "test_support/temp_file.h"
 
 namespace e2e {
 namespace {
@@ -239,10 +240,6 @@ TEST(OutputFileTest,
 }
 
 // The disk space the file takes, reserved space beyond its end included.
-std::size_t AllocatedBytes(const struct stat& st) {
-  return static_cast<std::size_t>(st.st_blocks) * 512;
-}
-
 // Killed outright in the middle of a long run, the program can give back
 // nothing: the file keeps what was written out, and beyond its end at most
 // the space reserved for the held buffer stays allocated. The run is caught
@@ -283,10 +280,12 @@ TEST(OutputFileTest, AKillLeavesAtMostTheHeldBufferReservedBeyondTheEnd) {
               std::string::npos);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (platform::posix::DiskWriter::ReservationHolds(fd)) {
-      EXPECT_GT(AllocatedBytes(st), size);  // a reservation was under way
+      EXPECT_GT(test_support::AllocatedBytes(path),
+                size);  // a reservation was under way
     }
     ::close(fd);
-    EXPECT_LE(AllocatedBytes(st), size + 64 * 1024 + kFileSystemBlock);
+    EXPECT_LE(test_support::AllocatedBytes(path),
+              size + 64 * 1024 + kFileSystemBlock);
   }
 }
 

@@ -39,9 +39,9 @@ std::string TempFile::Contents() const {
   return s.str();
 }
 
-std::size_t TempFile::AllocatedBytes() const {
+std::size_t AllocatedBytes(const std::string& path) {
   struct stat st;
-  if (::stat(path_.c_str(), &st) != 0) return 0;
+  if (::stat(path.c_str(), &st) != 0) return 0;
   return static_cast<std::size_t>(st.st_blocks) * 512;
 }
 

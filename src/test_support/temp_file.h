@@ -8,6 +8,10 @@
 
 namespace test_support {
 
+// Disk space a file takes, reserved space beyond its end included; 0 when
+// there is no such file.
+std::size_t AllocatedBytes(const std::string& path);
+
 class TempFile {
  public:
   explicit TempFile(const std::string& contents = "");
@@ -20,7 +24,9 @@ class TempFile {
   int OpenForWriting() const;  // write-only, keeping the contents
   std::string Contents() const;
   // Disk space the file takes, reserved space beyond its end included.
-  std::size_t AllocatedBytes() const;
+  std::size_t AllocatedBytes() const {
+    return test_support::AllocatedBytes(path_);
+  }
 
  private:
   std::string path_;
