@@ -1,24 +1,12 @@
 #include "check/command_names.h"
 
 #include "core/error_trap.h"
+#include "driver/command_tail.h"
 #include "driver/split_command_tail.h"
 
 namespace check {
 
 namespace {
-
-// The command text as the splitter receives it: leading spaces skipped, up
-// to the CR or a zero byte, a to z in upper case.
-std::string CommandText(const std::string& tail) {
-  std::string text;
-  std::size_t i = 0;
-  while (i < tail.size() && tail[i] == ' ') ++i;
-  for (; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) {
-    const char c = tail[i];
-    text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return text;
-}
 
 // The words of the command text after its first two, as the text holds
 // them.
@@ -48,7 +36,7 @@ CommandNames ReadCommandNames(platform::Platform& platform,
     names.given += quote ? "'" + words[i] + "'" : words[i];
   }
   const std::string tail = platform.CommandTail();
-  names.text = CommandText(tail);
+  names.text = driver::CopyCommandTail(tail);
 
   // The program's own splitter, under a trap of its own.
   core::ErrorTrap trap([] {});
