@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -136,6 +137,36 @@ HolderHooks LoggingHooks() {
           .resume = Log<'u', kHolder>};
 }
 
+// Runs `body` in a child of its own process group, with the hooks' log on
+// a pipe; the log, and how the child ended (a child that stops is
+// continued once).
+std::string LogOfChild(const std::function<void()>& body, int* status) {
+  int log[2];
+  if (::pipe(log) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    ::setpgid(0, 0);  // a job of its own: a stop is not discarded
+    ::close(log[0]);
+    g_log = log[1];
+    body();
+    ::_exit(0);
+  }
+  ::close(log[1]);
+  *status = 0;
+  ::waitpid(pid, status, WUNTRACED);
+  if (WIFSTOPPED(*status)) {
+    ::kill(pid, SIGCONT);
+    ::waitpid(pid, status, 0);
+  }
+  std::string shown;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
+  ::close(log[0]);
+  return shown;
+}
+
 // Which hooks run, and in which order, when the program waits, ends, stops
 // or dies of a signal: the disk files first, then the console, then the
 // terminals; what a fatal signal delivers is delivered once.
@@ -157,58 +188,42 @@ TEST(ProcessSignalsTest, HoldersAreServedInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int log[2];
-    ASSERT_EQ(::pipe(log), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setpgid(0, 0);  // a job of its own: a stop is not discarded
-      ::close(log[0]);
-      g_log = log[1];
-      ProcessSignals::Install();
-      ProcessSignals::Register(Holder::kTerminals, LoggingHooks<2>());
-      ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
-      ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
-      switch (c.event) {
-        case Event::kWait:
-          ProcessSignals::DeliverAll();
-          break;
-        case Event::kEnd:
-          ProcessSignals::EndOfProgram();
-          break;
-        case Event::kStop:
-          ::raise(SIGTSTP);  // asked for; it comes at the safe point
-          if (!ProcessSignals::StopPending()) ::_exit(2);
-          ProcessSignals::SafePoint();
-          ::_exit(ProcessSignals::resumes() == 1 ? 0 : 3);
-        case Event::kFatal:
-          ::raise(SIGTERM);
-          break;
-        case Event::kTwoFatal:
-          // The first one's console delivery is cut short by another.
-          ProcessSignals::Register(Holder::kConsole, {.deliver_from_signal =
-                                                          [] {
-                                                            Log<'f', 1>();
-                                                            ::raise(SIGHUP);
-                                                          },
-                                                      .restore = Log<'r', 1>});
-          ::raise(SIGTERM);
-          break;
-      }
-      ::_exit(0);
-    }
-    ::close(log[1]);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-    if (WIFSTOPPED(status)) {
-      ::kill(pid, SIGCONT);
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    }
-    std::string shown;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
-      shown.append(buffer, static_cast<std::size_t>(n));
-    ::close(log[0]);
+    const std::string shown = LogOfChild(
+        [&] {
+          ProcessSignals::Install();
+          ProcessSignals::Register(Holder::kTerminals, LoggingHooks<2>());
+          ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
+          ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
+          switch (c.event) {
+            case Event::kWait:
+              ProcessSignals::DeliverAll();
+              break;
+            case Event::kEnd:
+              ProcessSignals::EndOfProgram();
+              break;
+            case Event::kStop:
+              ::raise(SIGTSTP);  // asked for; it comes at the safe point
+              if (!ProcessSignals::StopPending()) ::_exit(2);
+              ProcessSignals::SafePoint();
+              ::_exit(ProcessSignals::resumes() == 1 ? 0 : 3);
+            case Event::kFatal:
+              ::raise(SIGTERM);
+              break;
+            case Event::kTwoFatal:
+              // The first one's console delivery is cut short by another.
+              ProcessSignals::Register(Holder::kConsole,
+                                       {.deliver_from_signal =
+                                            [] {
+                                              Log<'f', 1>();
+                                              ::raise(SIGHUP);
+                                            },
+                                        .restore = Log<'r', 1>});
+              ::raise(SIGTERM);
+              break;
+          }
+        },
+        &status);
     EXPECT_EQ(shown, c.log);
     if (c.event == Event::kFatal || c.event == Event::kTwoFatal) {
       EXPECT_TRUE(WIFSIGNALED(status));
@@ -235,37 +250,25 @@ TEST(ProcessSignalsTest, ARealTimeSignalIsCaughtOnceItCanMatter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int log[2];
-    ASSERT_EQ(::pipe(log), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(log[0]);
-      g_log = log[1];
-      ProcessSignals::Install();
-      ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
-      ::raise(SIGRTMIN + 1);  // held back
-      switch (c.then) {
-        case Then::kEnd:
-          ProcessSignals::EndOfProgram();
-          break;
-        case Then::kDiskFilesHold:
-          ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
-          break;
-        case Then::kWait:
-          ProcessSignals::BeforeWaiting();
-          break;
-      }
-      ::_exit(0);
-    }
-    ::close(log[1]);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    std::string shown;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(log[0], buffer, sizeof buffer)) > 0;)
-      shown.append(buffer, static_cast<std::size_t>(n));
-    ::close(log[0]);
+    const std::string shown = LogOfChild(
+        [&] {
+          ProcessSignals::Install();
+          ProcessSignals::Register(Holder::kConsole, LoggingHooks<1>());
+          ::raise(SIGRTMIN + 1);  // held back
+          switch (c.then) {
+            case Then::kEnd:
+              ProcessSignals::EndOfProgram();
+              break;
+            case Then::kDiskFilesHold:
+              ProcessSignals::Register(Holder::kDiskFiles, LoggingHooks<0>());
+              break;
+            case Then::kWait:
+              ProcessSignals::BeforeWaiting();
+              break;
+          }
+        },
+        &status);
     EXPECT_EQ(shown, c.log);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGRTMIN + 1)
         << status;
