@@ -32,6 +32,24 @@ ReservedDevice ReservedDeviceOf(std::string_view component) {
   return ReservedDevice::kNone;
 }
 
+ReservedDevice ReservedDeviceOf(DeviceUnit unit) {
+  switch (unit) {
+    case DeviceUnit::kTerminal:
+      return ReservedDevice::kCon;
+    case DeviceUnit::kSerial1:
+      return ReservedDevice::kCom1;
+    case DeviceUnit::kSerial2:
+      return ReservedDevice::kCom2;
+    case DeviceUnit::kPrinter1:
+      return ReservedDevice::kLpt1;
+    case DeviceUnit::kPrinter2:
+      return ReservedDevice::kLpt2;
+    case DeviceUnit::kPrinter3:
+      return ReservedDevice::kLpt3;
+  }
+  return ReservedDevice::kCon;
+}
+
 std::string_view ReservedDeviceName(ReservedDevice device) {
   static constexpr std::array<std::string_view, 10> kNames = {
       "", "NUL", "CON", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};

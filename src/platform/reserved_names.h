@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 enum class ReservedDevice {
@@ -25,6 +27,10 @@ enum class ReservedDevice {
 
 // The device a last component names; the component is in upper case.
 ReservedDevice ReservedDeviceOf(std::string_view component);
+
+// The device a unit of the device table reaches: the terminal is CON,
+// COM1: COM1, LPT1: LPT1, and so on.
+ReservedDevice ReservedDeviceOf(DeviceUnit unit);
 
 // The device's own name: "NUL", "CON", "COM1", ... ("" for kNone).
 std::string_view ReservedDeviceName(ReservedDevice device);

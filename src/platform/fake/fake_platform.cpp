@@ -35,21 +35,7 @@ FakePlatform::FakePlatform() {
 }
 
 std::string FakePlatform::UnitKey(DeviceUnit unit) {
-  switch (unit) {
-    case DeviceUnit::kTerminal:
-      return DeviceKey("CON");
-    case DeviceUnit::kSerial1:
-      return DeviceKey("COM1");
-    case DeviceUnit::kSerial2:
-      return DeviceKey("COM2");
-    case DeviceUnit::kPrinter1:
-      return DeviceKey("LPT1");
-    case DeviceUnit::kPrinter2:
-      return DeviceKey("LPT2");
-    case DeviceUnit::kPrinter3:
-      return DeviceKey("LPT3");
-  }
-  return DeviceKey("CON");
+  return DeviceKey(ReservedDeviceName(ReservedDeviceOf(unit)));
 }
 
 FakePlatform::Place FakePlatform::Resolve(const std::string& full_name,

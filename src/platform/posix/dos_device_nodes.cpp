@@ -29,21 +29,7 @@ const char* ReservedNameNode(std::string_view component) {
 }
 
 const char* DeviceUnitNode(DeviceUnit unit) {
-  switch (unit) {
-    case DeviceUnit::kTerminal:
-      return kTerminal;
-    case DeviceUnit::kSerial1:
-      return kSerial[0];
-    case DeviceUnit::kSerial2:
-      return kSerial[1];
-    case DeviceUnit::kPrinter1:
-      return kPrinter[0];
-    case DeviceUnit::kPrinter2:
-      return kPrinter[1];
-    case DeviceUnit::kPrinter3:
-      return kPrinter[2];
-  }
-  return kTerminal;
+  return kReservedNode[static_cast<std::size_t>(ReservedDeviceOf(unit)) - 1];
 }
 
 }  // namespace platform::posix

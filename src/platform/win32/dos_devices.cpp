@@ -26,31 +26,22 @@ const wchar_t* Console(Access access) {
   return access == Access::kRead ? kConsoleIn : kConsoleOut;
 }
 
+// The host path of a device; the console's depends on the access.
+const wchar_t* PathOf(ReservedDevice device, Access access) {
+  const wchar_t* path = kReservedPath[static_cast<std::size_t>(device) - 1];
+  return path != nullptr ? path : Console(access);
+}
+
 }  // namespace
 
 const wchar_t* ReservedNameDevice(std::string_view component, Access access) {
   const ReservedDevice device = ReservedDeviceOf(component);
   if (device == ReservedDevice::kNone) return nullptr;
-  const wchar_t* path = kReservedPath[static_cast<std::size_t>(device) - 1];
-  return path != nullptr ? path : Console(access);
+  return PathOf(device, access);
 }
 
 const wchar_t* DeviceUnitPath(DeviceUnit unit, Access access) {
-  switch (unit) {
-    case DeviceUnit::kTerminal:
-      return Console(access);
-    case DeviceUnit::kSerial1:
-      return kSerial[0];
-    case DeviceUnit::kSerial2:
-      return kSerial[1];
-    case DeviceUnit::kPrinter1:
-      return kPrinter[0];
-    case DeviceUnit::kPrinter2:
-      return kPrinter[1];
-    case DeviceUnit::kPrinter3:
-      return kPrinter[2];
-  }
-  return Console(access);
+  return PathOf(ReservedDeviceOf(unit), access);
 }
 
 bool IsConsolePath(const wchar_t* path) {
