@@ -1,5 +1,6 @@
 #include "platform/posix/block_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -90,6 +91,19 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
     if (*written < size_bytes) ProcessSignals::SafePoint();
   }
   return Condition::kOk;
+}
+
+void WidenPipe(int fd, std::size_t bytes) {
+#if defined(F_SETPIPE_SZ)
+  const int now = HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETPIPE_SZ); });
+  if (now < 0 || static_cast<std::size_t>(now) >= bytes) return;
+  // Refused (a user over the host's share of pipe memory) it stays as it is.
+  HostCall({.fd = fd},
+           [&] { return ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(bytes)); });
+#else
+  (void)fd;
+  (void)bytes;
+#endif
 }
 
 Condition CutAt(int fd, off_t at) {

@@ -39,6 +39,10 @@ Condition ReadBlock(int fd, char* data, std::size_t size_bytes,
 Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
                      std::size_t* written);
 
+// Gives a pipe or a FIFO room for at least `bytes`, where the host allows:
+// only ever more room, and nothing for any other kind of file.
+void WidenPipe(int fd, std::size_t bytes);
+
 // Cuts the file at its current position, or at a position the caller knows.
 Condition CutAtPosition(int fd);
 Condition CutAt(int fd, off_t at);

@@ -8,8 +8,11 @@
 namespace platform::posix {
 
 Condition DiskReader::ReadAhead(std::size_t* got) {
-  if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kAheadBytes);
-  return ReadBlock(fd_, ahead_.get(), kAheadBytes, got, /*may_wait=*/waits_,
+  if (!ahead_) {
+    ahead_ = std::make_unique_for_overwrite<char[]>(AheadBytes());
+    if (waits_) WidenPipe(fd_, kPipeAheadBytes);
+  }
+  return ReadBlock(fd_, ahead_.get(), AheadBytes(), got, /*may_wait=*/waits_,
                    &input_);
 }
 

@@ -13,6 +13,10 @@
 // for. What differs is only how much of a pipe the program has taken from
 // the host when it stops reading early (at a 1Ah, after a failure): up to
 // the read-ahead rather than up to a block, which its writer cannot tell.
+// Each read of a pipe that finds it full wakes its writer, at a cost to
+// both, so a pipe is read 1 MiB ahead, and one of a smaller capacity is
+// widened to that first where the host allows: its writer then runs up to
+// 1 MiB ahead of the program instead of waiting at every 64 KiB.
 // A terminal or a device is read as asked, a byte at a time.
 #ifndef DROVALIN_PLATFORM_POSIX_DISK_READER_H_
 #define DROVALIN_PLATFORM_POSIX_DISK_READER_H_
@@ -28,6 +32,7 @@ namespace platform::posix {
 class DiskReader {
  public:
   static constexpr std::size_t kAheadBytes = 64 * 1024;
+  static constexpr std::size_t kPipeAheadBytes = 1024 * 1024;
 
   // `waits`: a pipe, a FIFO or a socket, whose reads may wait.
   explicit DiskReader(int fd, bool waits = false) : fd_(fd), waits_(waits) {}
@@ -42,6 +47,9 @@ class DiskReader {
  private:
   // A fresh read ahead, of what the host gives.
   Condition ReadAhead(std::size_t* got);
+  std::size_t AheadBytes() const {
+    return waits_ ? kPipeAheadBytes : kAheadBytes;
+  }
 
   int fd_;
   bool waits_;

@@ -169,5 +169,43 @@ TEST(DiskReaderTest, APipeIsReadAheadAndWaitsOnlyWhenItHoldsNothing) {
   EXPECT_EQ(shown, "ABCD/0 EF/0 GHIJKL/1 end");
 }
 
+// A pipe's writer may run up to the read-ahead before it waits: the pipe is
+// widened at the first read, never narrowed, and a read takes all that is
+// there, up to the read-ahead.
+TEST(DiskReaderTest, APipeIsWidenedToTheReadAheadAndReadWhole) {
+  constexpr int kLarger = 2 * static_cast<int>(DiskReader::kPipeAheadBytes);
+  for (const int before : {0, kLarger}) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    if (before != 0 && ::fcntl(fds[0], F_SETPIPE_SZ, before) < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      continue;  // this user may not have a pipe so large
+    }
+    ASSERT_EQ(::write(fds[1], "A", 1), 1);
+    DiskReader reader(fds[0], /*waits=*/true);
+    char block[1];
+    std::size_t got = 0;
+    ASSERT_EQ(reader.Read(block, 1, &got), Condition::kOk);
+    const int after = ::fcntl(fds[0], F_GETPIPE_SZ);
+    if (before == 0) {
+      EXPECT_EQ(after, static_cast<int>(DiskReader::kPipeAheadBytes));
+      // Once wide, the writer gets that far without a wait.
+      const std::string more = Pattern(DiskReader::kPipeAheadBytes);
+      ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+      EXPECT_EQ(::write(fds[1], more.data(), more.size()),
+                static_cast<ssize_t>(more.size()));
+      const char* held = nullptr;
+      ASSERT_EQ(reader.ReadInPlace(&held, &got), Condition::kOk);
+      EXPECT_EQ(got, more.size());
+      EXPECT_EQ(std::string(held, got), more);
+    } else {
+      EXPECT_EQ(after, kLarger);
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+}
+
 }  // namespace
 }  // namespace platform::posix
