@@ -23,8 +23,8 @@ const std::string kInput =
 const std::string kDeviceGets = "FIRST L\r\nSECOND L\r\nTHIRD L\r\n";
 
 // The host calls `write` the run made to descriptors other than the
-// standard ones.
-int WritesToFiles(const std::string& trace_path) {
+// standard ones, or to standard output alone.
+int WritesToFiles(const std::string& trace_path, bool to_standard_output = false) {
   std::ifstream trace(trace_path);
   int writes = 0;
   for (std::string line; std::getline(trace, line);) {
@@ -32,7 +32,7 @@ int WritesToFiles(const std::string& trace_path) {
     std::string name;
     int fd = -1;
     words >> name >> fd;
-    if (name == "write" && fd > 2) ++writes;
+    if (name == "write" && (to_standard_output ? fd == 1 : fd > 2)) ++writes;
   }
   return writes;
 }
@@ -88,6 +88,26 @@ TEST(DeviceOutputTest, TheNullDeviceIsNotWrittenAtAll) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, " HEADING\r\n" + kDeviceGets);
   EXPECT_EQ(WritesToFiles(trace), 0);
+}
+
+// Nor are the console's lines when standard output is the null device, as
+// in a batch job that keeps only the file; the file is as ever.
+TEST(DeviceOutputTest, ConsoleLinesToTheNullDeviceAreNotWritten) {
+  TempDir dir;
+  dir.Write("in.txt", kInput);
+  const std::string trace = dir.path() + "/trace";
+  RunOptions options = Traced(trace);
+  const auto traced = options.in_child;
+  options.in_child = [traced] {
+    traced();
+    const int null_fd = ::open("/dev/null", O_WRONLY);
+    if (null_fd < 0 || ::dup2(null_fd, 1) != 1) ::_exit(126);
+  };
+  const RunResult run = RunDrovalin(dir.path(), {"in.txt", "out.txt"}, options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("out.txt"), kDeviceGets);
+  EXPECT_EQ(WritesToFiles(trace, /*to_standard_output=*/true), 0);
+  EXPECT_EQ(WritesToFiles(trace), 1);  // the file's one block
 }
 
 }  // namespace

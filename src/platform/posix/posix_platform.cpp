@@ -84,6 +84,14 @@ void PosixPlatform::Start() {
     }
   }
   stdout_terminal_ = standard_[kStdOut].terminal;
+  // The console's lines to the null device reach no one: they are not
+  // even gathered. Only where they could be written at all.
+  const Standard& out = standard_[kStdOut];
+  stdout_null_ = out.known && S_ISCHR(out.st.st_mode) &&
+                 out.st.st_rdev == kNullDevice &&
+                 (HostCall({.fd = kStdOut},
+                           [] { return ::fcntl(kStdOut, F_GETFL); }) &
+                  O_ACCMODE) != O_RDONLY;
   OutputBuffer::SetTerminal(stdout_terminal_);
   names_ = std::make_unique<HostNames>();
 }
@@ -310,6 +318,10 @@ Condition PosixPlatform::Write(Handle handle, const char* data,
   // stop in between would leave it shown in part while the program stands
   // still. The console stream is no place to stop, the next file access is.
   if (handle == kStdOut) {
+    if (stdout_null_) {
+      *written = size_bytes;
+      return Condition::kOk;
+    }
     if (stdout_terminal_) {
       // A terminal that could not show the screen: glyphs, no controls.
       glyphs_.clear();
@@ -399,7 +411,7 @@ char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
 bool PosixPlatform::WriteWithLineEnd(Handle handle, const char* data,
                                      std::size_t size_bytes) {
   if (handle != kStdOut || stdout_terminal_) return false;
-  OutputBuffer::AppendLine(data, size_bytes);
+  if (!stdout_null_) OutputBuffer::AppendLine(data, size_bytes);
   return true;
 }
 
