@@ -24,7 +24,8 @@ const std::string kDeviceGets = "FIRST L\r\nSECOND L\r\nTHIRD L\r\n";
 
 // The host calls `write` the run made to descriptors other than the
 // standard ones, or to standard output alone.
-int WritesToFiles(const std::string& trace_path, bool to_standard_output = false) {
+int WritesToFiles(const std::string& trace_path,
+                  bool to_standard_output = false) {
   std::ifstream trace(trace_path);
   int writes = 0;
   for (std::string line; std::getline(trace, line);) {

@@ -95,7 +95,8 @@ Condition WriteBlock(int fd, const char* data, std::size_t size_bytes,
 
 void WidenPipe(int fd, std::size_t bytes) {
 #if defined(F_SETPIPE_SZ)
-  const int now = HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETPIPE_SZ); });
+  const int now =
+      HostCall({.fd = fd}, [&] { return ::fcntl(fd, F_GETPIPE_SZ); });
   if (now < 0 || static_cast<std::size_t>(now) >= bytes) return;
   // Refused (a user over the host's share of pipe memory) it stays as it is.
   HostCall({.fd = fd},

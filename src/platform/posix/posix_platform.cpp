@@ -87,11 +87,10 @@ void PosixPlatform::Start() {
   // The console's lines to the null device reach no one: they are not
   // even gathered. Only where they could be written at all.
   const Standard& out = standard_[kStdOut];
-  stdout_null_ = out.known && S_ISCHR(out.st.st_mode) &&
-                 out.st.st_rdev == kNullDevice &&
-                 (HostCall({.fd = kStdOut},
-                           [] { return ::fcntl(kStdOut, F_GETFL); }) &
-                  O_ACCMODE) != O_RDONLY;
+  stdout_null_ =
+      out.known && S_ISCHR(out.st.st_mode) && out.st.st_rdev == kNullDevice &&
+      (HostCall({.fd = kStdOut}, [] { return ::fcntl(kStdOut, F_GETFL); }) &
+       O_ACCMODE) != O_RDONLY;
   OutputBuffer::SetTerminal(stdout_terminal_);
   names_ = std::make_unique<HostNames>();
 }

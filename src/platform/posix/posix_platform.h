@@ -141,7 +141,7 @@ class PosixPlatform : public Platform {
   Standard standard_[2];
   bool stdout_terminal_ = false;
   bool stdout_null_ = false;  // the null device, open for writing
-  std::string glyphs_;  // console stream bytes for a terminal
+  std::string glyphs_;        // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
 };
 
