@@ -32,16 +32,11 @@ constexpr int kStdErr = 2;
 const dev_t kNullDevice = makedev(1, 3);  // /dev/null on Linux
 constexpr mode_t kNewFileMode = 0666;
 
-// Whether two handles reach one terminal: the same device, or both the
-// controlling terminal, which /dev/tty reaches under a number of its own.
-bool SameTerminal(int a, int b) {
-  struct stat sa;
-  struct stat sb;
-  if (HostCall({.fd = a}, [&] { return ::fstat(a, &sa); }) != 0 ||
-      HostCall({.fd = b}, [&] { return ::fstat(b, &sb); }) != 0 ||
-      !S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) {
-    return false;
-  }
+// Whether two handles, with what the host told of each, reach one terminal:
+// the same device, or both the controlling terminal, which /dev/tty reaches
+// under a number of its own.
+bool SameTerminal(int a, const struct stat& sa, int b, const struct stat& sb) {
+  if (!S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) return false;
   return sa.st_rdev == sb.st_rdev ||
          (HostCall({.fd = a}, [&] { return ::tcgetsid(a); }) >= 0 &&
           HostCall({.fd = b}, [&] { return ::tcgetsid(b); }) >= 0);
@@ -426,7 +421,9 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
                                    : ::isatty(handle) != 0)) {
     info.console_input = true;
     info.console_output = true;
-    info.display_terminal = SameTerminal(handle, kStdOut);
+    struct stat out;
+    info.display_terminal =
+        StatOf(kStdOut, &out) && SameTerminal(handle, st, kStdOut, out);
   }
   return info;
 }
