@@ -80,12 +80,11 @@ void PosixPlatform::Start() {
   }
   stdout_terminal_ = standard_[kStdOut].terminal;
   // The console's lines to the null device reach no one: they are not
-  // even gathered. Only where they could be written at all.
+  // even gathered. (Were it open for reading only, its writes would fail,
+  // which a console line never shows either.)
   const Standard& out = standard_[kStdOut];
   stdout_null_ =
-      out.known && S_ISCHR(out.st.st_mode) && out.st.st_rdev == kNullDevice &&
-      (HostCall({.fd = kStdOut}, [] { return ::fcntl(kStdOut, F_GETFL); }) &
-       O_ACCMODE) != O_RDONLY;
+      out.known && S_ISCHR(out.st.st_mode) && out.st.st_rdev == kNullDevice;
   OutputBuffer::SetTerminal(stdout_terminal_);
   names_ = std::make_unique<HostNames>();
 }

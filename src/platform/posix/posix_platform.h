@@ -140,7 +140,7 @@ class PosixPlatform : public Platform {
   bool display_checked_ = false;
   Standard standard_[2];
   bool stdout_terminal_ = false;
-  bool stdout_null_ = false;  // the null device, open for writing
+  bool stdout_null_ = false;  // the null device
   std::string glyphs_;        // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
 };
