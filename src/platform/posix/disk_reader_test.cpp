@@ -174,6 +174,16 @@ TEST(DiskReaderTest, APipeIsReadAheadAndWaitsOnlyWhenItHoldsNothing) {
 // there, up to the read-ahead.
 TEST(DiskReaderTest, APipeIsWidenedToTheReadAheadAndReadWhole) {
   constexpr int kLarger = 2 * static_cast<int>(DiskReader::kPipeAheadBytes);
+  {
+    int probe[2];
+    ASSERT_EQ(::pipe(probe), 0);
+    const bool allowed =
+        ::fcntl(probe[0], F_SETPIPE_SZ,
+                static_cast<int>(DiskReader::kPipeAheadBytes)) >= 0;
+    ::close(probe[0]);
+    ::close(probe[1]);
+    if (!allowed) GTEST_SKIP() << "this user may not widen a pipe";
+  }
   for (const int before : {0, kLarger}) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
