@@ -115,13 +115,11 @@ ScreenCase TerminalAsOutput(const std::string& output) {
 
 bool StartsBlankAtTheTopLeft(const ScreenCase& c) { return c.before.empty(); }
 
-void ExpectScreenCase(const ScreenCase& c,
-                      const test_support::Launcher& launcher) {
-  SCOPED_TRACE(c.name);
-  TempDir dir;
-  dir.Write("in.txt", c.report);
-  Emulator terminal(c.rows, c.columns);
-  terminal.Feed(c.before);
+namespace {
+
+TerminalRunResult RunScreenCase(Emulator& terminal, TempDir& dir,
+                                const ScreenCase& c,
+                                const test_support::Launcher& launcher) {
   TerminalRunOptions options;
   options.launcher = launcher;
   options.answer = c.answer;
@@ -131,8 +129,11 @@ void ExpectScreenCase(const ScreenCase& c,
       ::dup2(null_fd, 0);
     };
   }
-  const TerminalRunResult run =
-      RunInTerminal(terminal, dir.path(), {"in.txt", c.output}, options);
+  return RunInTerminal(terminal, dir.path(), {"in.txt", c.output}, options);
+}
+
+void ExpectScreen(const ScreenCase& c, Emulator& terminal,
+                  const TerminalRunResult& run, TempDir& dir) {
   EXPECT_EQ(run.status, 0);
   for (int row = 1; row <= c.rows; ++row) {
     const auto it = c.shown.find(row);
@@ -149,6 +150,29 @@ void ExpectScreenCase(const ScreenCase& c,
     EXPECT_EQ(dir.Files().size(), 1u) << "a device name created a file";
   }
   ExpectTerminalUsable(terminal, run);
+}
+
+}  // namespace
+
+void ExpectScreenCase(const ScreenCase& c,
+                      const test_support::Launcher& launcher) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  dir.Write("in.txt", c.report);
+  const std::vector<std::string> args = {"in.txt", c.output};
+  const auto never_started =
+      launcher ? launcher(dir.path(), args).never_started : nullptr;
+  for (int start = 1;; ++start) {
+    Emulator terminal(c.rows, c.columns);
+    terminal.Feed(c.before);
+    const TerminalRunResult run = RunScreenCase(terminal, dir, c, launcher);
+    if (start < test_support::kMostStarts && never_started &&
+        never_started(run.status, run.out)) {
+      continue;
+    }
+    ExpectScreen(c, terminal, run, dir);
+    return;
+  }
 }
 
 void ExpectTerminalUsable(Emulator& terminal, const TerminalRunResult& run) {

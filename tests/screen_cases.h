@@ -49,7 +49,8 @@ bool StartsBlankAtTheTopLeft(const ScreenCase& c);
 // Runs the case on a terminal of its size, the program started by
 // `launcher` (none: the built drovalin), and compares every row, the
 // colours of what the program drew, the cursor, and the terminal left
-// usable.
+// usable. A run that the launcher's child says never reached the program
+// (Child::never_started) is made again on a fresh terminal.
 void ExpectScreenCase(const ScreenCase& c,
                       const test_support::Launcher& launcher = {});
 

@@ -235,9 +235,16 @@ Ended Finish(Started& started, std::string out_so_far,
 
 Ended Run(const Child& child, const Pipes& pipes,
           const std::function<void()>& while_running) {
-  Started started = Start(child, pipes);
-  if (while_running) while_running();
-  return Finish(started, "", pipes.time_limit);
+  for (int start = 1;; ++start) {
+    Started started = Start(child, pipes);
+    if (while_running) while_running();
+    Ended ended = Finish(started, "", pipes.time_limit);
+    if (start < kMostStarts && child.never_started &&
+        child.never_started(ended.status, ended.out + ended.err)) {
+      continue;
+    }
+    return ended;
+  }
 }
 
 EndedOnTerminal RunOnTerminal(const Child& child,

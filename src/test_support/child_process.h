@@ -34,7 +34,13 @@ struct Child {
   long file_size_limit = -1;  // bytes, as ulimit -f would set it
   // Runs in the child just before the program starts.
   std::function<void()> in_child;
+  // Whether a run that ended with this status and showed this (its output
+  // and standard error, or its terminal) never reached the program: an
+  // emulator that failed to start it, leaving nothing behind. Run starts
+  // such a child again, up to kMostStarts starts in all.
+  std::function<bool(int status, const std::string& shown)> never_started;
 };
+inline constexpr int kMostStarts = 3;
 
 // Standard input and output of a child started with pipes.
 struct Pipes {

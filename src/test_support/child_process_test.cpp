@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+
+#include "test_support/scratch_folder.h"
 
 namespace test_support {
 namespace {
@@ -39,6 +42,32 @@ TEST(ChildProcessTest, StandardInputOfAnySizeNeverStopsTheTest) {
   const Ended gone = test_support::Run(Shell("exec true"), pipes);
   EXPECT_EQ(gone.status, 0);
   EXPECT_FALSE(gone.timed_out);
+}
+
+// A start that never reached the program is made again, up to the limit;
+// one that did is the run's answer, whatever it says.
+TEST(ChildProcessTest, AStartThatNeverReachedTheProgramIsMadeAgain) {
+  ScratchFolder folder("drovalin-starts");
+  for (const int failed_starts : {1, kMostStarts + 1}) {
+    SCOPED_TRACE(failed_starts);
+    const std::string count = folder.path() + "/starts";
+    ::unlink(count.c_str());
+    Child child = Shell("echo x >>" + count + "; [ $(wc -l <" + count +
+                        ") -gt " + std::to_string(failed_starts) +
+                        " ] && echo ran || { echo cannot start; exit 49; }");
+    child.never_started = [](int status, const std::string& shown) {
+      return status == 49 && shown == "cannot start\n";
+    };
+    const Ended ended = test_support::Run(child);
+    if (failed_starts < kMostStarts) {
+      EXPECT_EQ(ended.out, "ran\n");
+      EXPECT_EQ(ended.status, 0);
+    } else {
+      EXPECT_EQ(ended.status, 49);
+    }
+    EXPECT_EQ(folder.Read("starts").size(),
+              2u * std::min(failed_starts + 1, kMostStarts));
+  }
 }
 
 }  // namespace

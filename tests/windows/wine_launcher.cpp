@@ -21,6 +21,13 @@ std::string WindowsPath(const std::string& path) {
 
 }  // namespace
 
+// On a busy machine wine's cmd now and then fails to create the program's
+// process: it says so and ends with 9009, which the host sees as 49.
+bool NeverStarted(int status, const std::string& shown) {
+  return status == 9009 % 256 &&
+         shown.find("Can't recognize") != std::string::npos;
+}
+
 std::string ProgramOf(const char* variable) {
   const char* path = std::getenv(variable);
   return path != nullptr ? path : "";
@@ -43,6 +50,7 @@ test_support::Launcher Launch(const std::string& exe) {
     test_support::Child child;
     child.argv = {ProgramOf("WINE"), "cmd", "/c", WindowsPath(batch)};
     child.dir = dir;
+    child.never_started = NeverStarted;
     return child;
   };
 }

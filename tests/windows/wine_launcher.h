@@ -23,6 +23,9 @@ std::string ProgramOf(const char* variable);
 // blank.
 std::string TailOf(const std::vector<std::string>& args);
 
+// Whether a run under cmd that ended so never started the program.
+bool NeverStarted(int status, const std::string& shown);
+
 // Starts `exe` (a Linux path) under wine with the tail of the case's words,
 // in the case's folder, which holds nothing of the launcher's.
 test_support::Launcher Launch(const std::string& exe);
