@@ -4,13 +4,12 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/full_name_parts.h"
 #include "platform/reserved_names.h"
 
 namespace platform::fake {
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -54,16 +53,13 @@ FakePlatform::Place FakePlatform::Resolve(const std::string& full_name,
     return place;
   }
   // The components after the root, in upper case, each without a final dot.
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 3; i < full_name.size(); ++i) {
-    if (IsSeparator(full_name[i])) {
-      parts.emplace_back();
-    } else {
-      parts.back() += Upper(full_name[i]);
-    }
-  }
-  for (std::string& part : parts) {
-    if (!part.empty() && part.back() == '.') part.pop_back();
+  std::vector<std::string> parts;
+  for (std::size_t pos = 3;;) {
+    const auto [text, end] = ComponentAt(full_name, pos);
+    std::string& part = parts.emplace_back(text);
+    for (char& c : part) c = Upper(c);
+    if (end == full_name.size()) break;
+    pos = end + 1;
   }
   // The folders, each there and a folder.
   std::string key{drive, ':'};

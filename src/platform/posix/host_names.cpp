@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/full_name_parts.h"
 #include "platform/posix/dos_device_nodes.h"
 #include "platform/posix/host_call.h"
 
@@ -15,8 +16,6 @@ namespace platform::posix {
 namespace {
 
 constexpr char kHostDrive = 'C';
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool EntryExists(const std::string& path) {
   struct stat st;
@@ -50,18 +49,6 @@ std::string MatchEntry(const std::string& dir, const std::string& component) {
     ::closedir(d);
   }
   return best;
-}
-
-// Whether `name` begins with `prefix`, '\\' and '/' taken as the same.
-bool BeginsWith(const std::string& name, const std::string& prefix) {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (name[i] != prefix[i] &&
-        !(IsSeparator(name[i]) && IsSeparator(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The host path of the last component of a name, in the host folder `dir`.
@@ -168,11 +155,8 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
   }
   // The folders, then the last component.
   for (;;) {
-    std::size_t end = pos;
-    while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
-    std::string component = full_name.substr(pos, end - pos);
-    // A name with a dot and no extension ("IN.") is the name without it.
-    if (!component.empty() && component.back() == '.') component.pop_back();
+    const auto [text, end] = ComponentAt(full_name, pos);
+    const std::string component(text);
     if (end == full_name.size())
       return Last(dir, component, for_new, host_path);
     const std::string entry =

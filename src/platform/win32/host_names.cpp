@@ -1,5 +1,6 @@
 #include "platform/win32/host_names.h"
 
+#include "platform/full_name_parts.h"
 #include "platform/win32/console_text.h"
 #include "platform/win32/dos_devices.h"
 #include "platform/win32/windows_api.h"
@@ -10,22 +11,8 @@ namespace {
 
 constexpr std::wstring_view kLongPath = L"\\\\?\\";
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether `name` begins with `prefix`, '\\' and '/' taken as the same.
-bool BeginsWith(std::string_view name, std::string_view prefix) {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (name[i] != prefix[i] &&
-        !(IsSeparator(name[i]) && IsSeparator(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // A component as host text. A byte below 20h names nothing the program can
@@ -114,11 +101,7 @@ Condition HostNames::Resolve(std::string_view full_name, HostName* name) const {
   }
   // The folders, then the last component.
   for (;;) {
-    std::size_t end = pos;
-    while (end < full_name.size() && !IsSeparator(full_name[end])) ++end;
-    std::string_view component = full_name.substr(pos, end - pos);
-    if (!component.empty() && component.back() == '.')
-      component.remove_suffix(1);
+    const auto [component, end] = ComponentAt(full_name, pos);
     std::wstring text;
     if (!ComponentText(component, &text)) return Condition::kPathNotFound;
     if (end == full_name.size()) {
