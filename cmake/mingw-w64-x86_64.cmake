@@ -33,11 +33,13 @@ set(DROVALIN_GTEST_SOURCE ${DROVALIN_HOST_PREFIX}/src/googletest
 # wine runs the test programs, in a prefix of the build folder's own,
 # without its diagnostics, and without the helpers that would add menu
 # entries to the user's desktop or offer to install Mono and Gecko. Debian
-# keeps wine64 in lib/wine, off the search path.
+# keeps wine64 in lib/wine, off the search path. wine spells the names of
+# files, and what the console draws, in the charset of the locale it runs
+# in: the tests have it UTF-8, whatever locale (or none) started them.
 find_program(DROVALIN_WINE NAMES wine64 wine
              HINTS ${DROVALIN_HOST_PREFIX}/lib/wine)
 set(DROVALIN_WINE_ENVIRONMENT
-    WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+    LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
     WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d)
 if(DROVALIN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
