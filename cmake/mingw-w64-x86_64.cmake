@@ -41,7 +41,10 @@ find_program(DROVALIN_WINE NAMES wine64 wine
 set(DROVALIN_WINE_ENVIRONMENT
     LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
     WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d)
+# The test programs run through tests/windows/wine-run, which starts one
+# again when wine itself could not.
 if(DROVALIN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env ${DROVALIN_WINE_ENVIRONMENT} ${DROVALIN_WINE})
+      ${CMAKE_COMMAND} -E env ${DROVALIN_WINE_ENVIRONMENT} WINE=${DROVALIN_WINE}
+      ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run)
 endif()

@@ -13,6 +13,7 @@
 #include <utmp.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace test_support {
@@ -235,15 +236,22 @@ Ended Finish(Started& started, std::string out_so_far,
 
 Ended Run(const Child& child, const Pipes& pipes,
           const std::function<void()>& while_running) {
+  // A failed start may say so on standard error only: held here when the
+  // test does not capture it, and passed on.
+  Pipes own = pipes;
+  const bool hold_stderr = child.never_started && !pipes.capture_stderr;
+  if (hold_stderr) own.capture_stderr = true;
   for (int start = 1;; ++start) {
-    Started started = Start(child, pipes);
+    Started started = Start(child, own);
     if (while_running) while_running();
-    Ended ended = Finish(started, "", pipes.time_limit);
-    if (start < kMostStarts && child.never_started &&
-        child.never_started(ended.status, ended.out + ended.err)) {
-      continue;
+    Ended ended = Finish(started, "", own.time_limit);
+    if (hold_stderr) {
+      std::fwrite(ended.err.data(), 1, ended.err.size(), stderr);
     }
-    return ended;
+    const bool again = start < kMostStarts && child.never_started &&
+                       child.never_started(ended.status, ended.out + ended.err);
+    if (hold_stderr) ended.err.clear();
+    if (!again) return ended;
   }
 }
 

@@ -37,7 +37,8 @@ struct Child {
   // Whether a run that ended with this status and showed this (its output
   // and standard error, or its terminal) never reached the program: an
   // emulator that failed to start it, leaving nothing behind. Run starts
-  // such a child again, up to kMostStarts starts in all.
+  // such a child again, up to kMostStarts starts in all; it looks at its
+  // standard error too, holding it when the test does not capture it.
   std::function<bool(int status, const std::string& shown)> never_started;
 };
 inline constexpr int kMostStarts = 3;

@@ -52,9 +52,12 @@ TEST(ChildProcessTest, AStartThatNeverReachedTheProgramIsMadeAgain) {
     SCOPED_TRACE(failed_starts);
     const std::string count = folder.path() + "/starts";
     ::unlink(count.c_str());
-    Child child = Shell("echo x >>" + count + "; [ $(wc -l <" + count +
-                        ") -gt " + std::to_string(failed_starts) +
-                        " ] && echo ran || { echo cannot start; exit 49; }");
+    Child child =
+        Shell("echo x >>" + count + "; [ $(wc -l <" + count + ") -gt " +
+              std::to_string(failed_starts) +
+              " ] && echo ran || { echo cannot start >&2; exit 49; }");
+    // The failed start says so on standard error, which the test does not
+    // capture: Run looks there all the same, and passes it on.
     child.never_started = [](int status, const std::string& shown) {
       return status == 49 && shown == "cannot start\n";
     };
@@ -65,6 +68,7 @@ TEST(ChildProcessTest, AStartThatNeverReachedTheProgramIsMadeAgain) {
     } else {
       EXPECT_EQ(ended.status, 49);
     }
+    EXPECT_EQ(ended.err, "");
     EXPECT_EQ(folder.Read("starts").size(),
               2u * std::min(failed_starts + 1, kMostStarts));
   }

@@ -22,10 +22,14 @@ std::string WindowsPath(const std::string& path) {
 }  // namespace
 
 // On a busy machine wine's cmd now and then fails to create the program's
-// process: it says so and ends with 9009, which the host sees as 49.
+// process: it says so and ends with 9009, which the host sees as 49. Now
+// and then, too, a new wine process loses its connection to the wine
+// server before it runs anything, and says "wine client error".
 bool NeverStarted(int status, const std::string& shown) {
-  return status == 9009 % 256 &&
-         shown.find("Can't recognize") != std::string::npos;
+  if (status == 0) return false;
+  return (status == 9009 % 256 &&
+          shown.find("Can't recognize") != std::string::npos) ||
+         shown.find("wine client error") != std::string::npos;
 }
 
 std::string ProgramOf(const char* variable) {
