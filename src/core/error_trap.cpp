@@ -20,9 +20,9 @@ void ErrorTrap::Deliver(Where where, int number) {
   drop_transient_state_();
   // 4. A failure the trap does not take.
   if (mode_ != TrapMode::kArmed) Unhandled(where, MessageText(number));
-  if (observer_ != nullptr) {
+  if (failures_ != nullptr) {
     const std::string message = MessageText(number);
-    observer_->OnTrapped(TrappedFailure{number, message, where});
+    failures_->OnTrapped(TrappedFailure{number, message, where});
   }
   // 5, 6. The handler; it cannot fail, and a failure inside it is unhandled.
   mode_ = TrapMode::kHandling;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_observer.h"
 #include "core/runtime_error.h"
 #include "core/where.h"
 
@@ -38,21 +39,6 @@ struct UnhandledFailure {
   Where where;
 };
 
-// A failure the trap took, as it hands it to the handler.
-struct TrappedFailure {
-  int number;
-  std::string_view message;
-  Where where;
-};
-
-// Told of every failure the trap takes, in order, before the handler runs.
-// A failure the trap does not take ends the program with the report instead.
-class FailureObserver {
- public:
-  virtual ~FailureObserver() = default;
-  virtual void OnTrapped(const TrappedFailure& failure) = 0;
-};
-
 enum class TrapMode { kUnarmed, kArmed, kHandling, kEnding };
 
 class ErrorTrap {
@@ -65,12 +51,27 @@ class ErrorTrap {
   void Install(std::function<void()> handler);
   // The end of the program has begun: trapping is off for the rest of the run.
   void BeginEnding();
-  // nullptr: none. Only the failure path looks at it.
-  void SetObserver(FailureObserver* observer) { observer_ = observer; }
+  // Told of every failure it takes; nullptr: none.
+  void SetObserver(FailureObserver* observer) {
+    failures_ = observer;
+    run_ = nullptr;
+  }
+  // Told also of every statement that runs through the trap or is marked.
+  void SetRunObserver(RunObserver* observer) {
+    failures_ = observer;
+    run_ = observer;
+  }
+
+  // A statement that cannot fail begins: only an observer hears of it.
+  void Mark(Where where) {
+    if (run_ != nullptr) [[unlikely]]
+      run_->OnStatement(where);
+  }
 
   // Runs a statement; false when it failed and the failure was handled.
   template <typename Statement>
   bool Do(Where where, Statement&& statement) {
+    Mark(where);
     try {
       statement();
       return true;
@@ -100,7 +101,8 @@ class ErrorTrap {
 
   std::function<void()> drop_transient_state_;
   std::function<void()> handler_;
-  FailureObserver* observer_ = nullptr;
+  FailureObserver* failures_ = nullptr;
+  RunObserver* run_ = nullptr;
   TrapMode mode_ = TrapMode::kUnarmed;
   int pending_ = 0;
   Where failure_point_;

@@ -13,10 +13,12 @@ struct Procedure {
   const char* name;  // as a person reads it: "main sequence", "BodyPass"
 };
 
-// A statement: its procedure and its number in the procedure's list.
+// A statement: its procedure, its number in the procedure's list, and the
+// file number it works on, 0 for none.
 struct Where {
   const Procedure* procedure = nullptr;
   int statement = 0;
+  int file_number = 0;
 };
 
 // The address of a statement as the unhandled-failure report shows it:

@@ -11,7 +11,11 @@ namespace {
 constexpr int kExitStatus = 0;
 constexpr int kKeyPauseMilliseconds = 250;
 
-core::Where At(int statement) { return core::Where{&kMainSequence, statement}; }
+using namespace main_sequence;
+
+core::Where At(int statement, int file_number = 0) {
+  return core::Where{&kMainSequence, statement, file_number};
+}
 
 }  // namespace
 
@@ -39,36 +43,47 @@ int Program::Run() {
 void Program::MainSequence() {
   filter::PassState passes{files_, trap_, v_.CurrentLine, v_.ErrorFlag};
   // 1. From here on every failure goes to ErrorHandler.
+  trap_.Mark(At(kInstallTrap));
   trap_.Install([this] { ErrorHandler(); });
   // 2.
+  trap_.Mark(At(kSplit));
   v_.MaxNames = 2;
   SplitCommandTail(v_.NameCount, v_.FileNames, v_.MaxNames, trap_, platform_);
   // 3. No name: the usage text.
   if (v_.NameCount < 1) {
     // 4.
+    trap_.Mark(At(kUsageFirstLine));
     files_.WriteLine("You forgot to specify the files to use");
     // 5.
+    trap_.Mark(At(kUsageSecondLine));
     files_.WriteLine("The format is DROVALIN infile outfile");
     // 6.
-    EndOfProgram(6);
+    EndOfProgram(kEndAfterUsage);
     return;
   }
   // 7.
-  trap_.Do(At(7),
-           [&] { files_.Open(v_.FileNames[1], 1, textio::FileMode::kInput); });
+  trap_.Do(At(kOpenInput, filter::kInputFile), [&] {
+    files_.Open(v_.FileNames[1], filter::kInputFile, textio::FileMode::kInput);
+  });
   // 8.
-  trap_.Do(At(8),
-           [&] { files_.Open(v_.FileNames[2], 2, textio::FileMode::kOutput); });
+  trap_.Do(At(kOpenOutput, filter::kOutputFile), [&] {
+    files_.Open(v_.FileNames[2], filter::kOutputFile,
+                textio::FileMode::kOutput);
+  });
   // 9.
+  trap_.Mark(At(kHeaderPass));
   filter::HeaderPass(passes);
   // 10.
+  trap_.Mark(At(kBodyPass));
   filter::BodyPass(passes);
   // 11.
-  trap_.Do(At(11), [&] { files_.Close(1); });
+  trap_.Do(At(kCloseInput, filter::kInputFile),
+           [&] { files_.Close(filter::kInputFile); });
   // 12.
-  trap_.Do(At(12), [&] { files_.Close(2); });
+  trap_.Do(At(kCloseOutput, filter::kOutputFile),
+           [&] { files_.Close(filter::kOutputFile); });
   // 13.
-  EndOfProgram(13);
+  EndOfProgram(kEnd);
 }
 
 void Program::ErrorHandler() { v_.ErrorFlag = 1; }

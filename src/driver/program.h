@@ -23,6 +23,25 @@ namespace driver {
 
 extern const core::Procedure kMainSequence;  // 1
 
+// The statements of the main sequence by their numbers in its list, which
+// are their addresses and the order the trap resumes in. Whoever reads a
+// run's statements (drovalin-check) takes them from here.
+namespace main_sequence {
+constexpr int kInstallTrap = 1;
+constexpr int kSplit = 2;
+constexpr int kNoNameTest = 3;
+constexpr int kUsageFirstLine = 4;
+constexpr int kUsageSecondLine = 5;
+constexpr int kEndAfterUsage = 6;
+constexpr int kOpenInput = 7;   // file number 1, for reading
+constexpr int kOpenOutput = 8;  // file number 2, for writing
+constexpr int kHeaderPass = 9;
+constexpr int kBodyPass = 10;
+constexpr int kCloseInput = 11;
+constexpr int kCloseOutput = 12;
+constexpr int kEnd = 13;
+}  // namespace main_sequence
+
 // The main sequence's variables, which live for the whole run.
 struct SharedVariables {
   NameArray FileNames;
@@ -36,9 +55,15 @@ class Program {
  public:
   explicit Program(platform::Platform& platform);
 
-  // Told of every failure the trap takes; set before Run. nullptr: none.
+  // Told of every failure the trap takes, or of everything the run does
+  // as it does it (core/run_observer.h); set before Run. nullptr: none.
   void SetObserver(core::FailureObserver* observer) {
     trap_.SetObserver(observer);
+    files_.SetObserver(nullptr);
+  }
+  void SetRunObserver(core::RunObserver* observer) {
+    trap_.SetRunObserver(observer);
+    files_.SetObserver(observer);
   }
 
   // Runs the program once; the exit status, which is always 0.

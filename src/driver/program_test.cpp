@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,6 +215,108 @@ TEST(ProgramTest, ObserverSeesTheRunsTrappedFailures) {
                 "52 Bad file name or number at BodyPass 0004:0005",
             }));
   EXPECT_EQ(fake.Stdout(), "\r\n");
+}
+
+// Everything a run tells its observer, as a log of one line an event.
+class RunLog : public core::RunObserver {
+ public:
+  void OnStatement(core::Where w) override {
+    Add(std::string(w.procedure->name) + " " + std::to_string(w.statement));
+  }
+  void OnTrapped(const core::TrappedFailure& f) override {
+    Add("  failure " + std::to_string(f.number));
+  }
+  void OnBytesRead(int n, std::uint64_t offset, std::string_view b) override {
+    Add("  file " + std::to_string(n) + " got " + std::to_string(b.size()) +
+        " at " + std::to_string(offset));
+  }
+  void OnEndOfData(int n, std::uint64_t offset, bool mark) override {
+    Add("  file " + std::to_string(n) + " ends at " + std::to_string(offset) +
+        (mark ? " at a 1Ah" : ""));
+  }
+  void OnLineTaken(const core::LineTaken& t) override {
+    static constexpr const char* kEnds[] = {"none", "CR", "CR LF"};
+    Add("  file " + std::to_string(t.file_number) + " line " +
+        std::to_string(t.begin) + "-" + std::to_string(t.end) + " \"" +
+        std::string(t.text) + "\" " + kEnds[static_cast<int>(t.line_end)] +
+        (t.complete ? "" : " failed"));
+  }
+  void OnLineGiven(int n, std::uint64_t begin, std::uint64_t end) override {
+    Add("  file " + std::to_string(n) + " given " + std::to_string(begin) +
+        "-" + std::to_string(end));
+  }
+  void OnWriteOut(const core::WriteOut& w) override {
+    Add("  file " + std::to_string(w.file_number) + " out " +
+        std::to_string(w.offset) + "+" + std::to_string(w.asked) + " took " +
+        std::to_string(w.taken) + (w.refused ? " refused" : ""));
+  }
+  std::vector<std::string> lines;
+
+ private:
+  void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// The observer hears each statement as it begins and, from the code that
+// does it, each block read, each line taken with where it lies and how it
+// ended, each line given to the output, and each write-out with what the
+// host took: here a disk that is full after 520 bytes.
+TEST(ProgramTest, RunObserverHearsTheRunFromTheCodeThatMakesIt) {
+  platform::fake::FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  const std::string body(300, 'B');
+  fake.AddFile(kIn, " H\r\n" + body + "xyz\r\n" + body + "xyz\rLAST\x1A");
+  fake.SetDiskFree(520);
+  RunLog log;
+  Program program(fake);
+  program.SetRunObserver(&log);
+  EXPECT_EQ(program.Run(), 0);
+  ASSERT_GE(log.lines.size(), 4u);
+  EXPECT_EQ(
+      std::vector<std::string>(log.lines.begin(), log.lines.begin() + 4),
+      (std::vector<std::string>{"main sequence 1", "main sequence 2",
+                                "SplitCommandTail 4", "SplitCommandTail 7"}));
+  log.lines.erase(
+      log.lines.begin(),
+      std::find(log.lines.begin(), log.lines.end(), "main sequence 7"));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "main sequence 7",
+                           "main sequence 8",
+                           "main sequence 9",
+                           "HeaderPass 1",
+                           "  file 1 got 512 at 0",
+                           "HeaderPass 2",
+                           "  file 1 line 0-4 \" H\" CR LF",
+                           "HeaderPass 4",
+                           "HeaderPass 5",
+                           "HeaderPass 1",
+                           "HeaderPass 2",
+                           "  file 1 line 4-309 \"" + body + "xyz\" CR LF",
+                           "HeaderPass 4",
+                           "main sequence 10",
+                           "BodyPass 1",
+                           "BodyPass 2",
+                           "BodyPass 3",
+                           "BodyPass 4",
+                           "  file 2 given 0-302",
+                           "BodyPass 5",
+                           "  file 1 got 106 at 512",
+                           "  file 1 line 309-613 \"" + body + "xyz\" CR",
+                           "BodyPass 1",
+                           "BodyPass 2",
+                           "BodyPass 3",
+                           "BodyPass 4",
+                           "  file 2 out 0+512 took 512",
+                           "  file 2 given 302-604",
+                           "BodyPass 5",
+                           "  file 1 ends at 617 at a 1Ah",
+                           "  file 1 line 613-617 \"LAST\" none",
+                           "BodyPass 1",
+                           "main sequence 11",
+                           "main sequence 12",
+                           "  file 2 out 512+92 took 8",
+                           "  failure 61",
+                           "main sequence 13",
+                       }));
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ const core::Procedure kBodyPass{4, "BodyPass"};
 
 namespace {
 
-constexpr int kTrimCount = 3;
+using namespace body_pass;
 
-core::Where At(int statement) { return core::Where{&kBodyPass, statement}; }
+core::Where At(int statement, int file_number = 0) {
+  return core::Where{&kBodyPass, statement, file_number};
+}
 
 }  // namespace
 
@@ -20,23 +22,25 @@ core::Where At(int statement) { return core::Where{&kBodyPass, statement}; }
 // written.
 void BodyPass(PassState& r) {
   // 1. Loop head: on while file number 1 has data.
-  while (r.trap.If(At(1), [&] { return r.files.EndOfFile(1) == 0; })) {
+  while (r.trap.If(At(kLoopHead, kInputFile),
+                   [&] { return r.files.EndOfFile(kInputFile) == 0; })) {
     // 2. Trim the last three characters; a shorter line fails and stays.
-    r.trap.Do(At(2), [&] {
+    r.trap.Do(At(kTrim), [&] {
       const auto keep =
           static_cast<std::int16_t>(core::Len(r.CurrentLine) - kTrimCount);
       core::Assign(r.CurrentLine, core::MidView(r.CurrentLine, 1, keep));
     });
     // 3.
+    r.trap.Mark(At(kShow));
     r.files.WriteLine(r.CurrentLine);
     // 4. Write it to file number 2.
-    r.trap.Do(At(4), [&] {
-      r.files.SelectForWriting(2);
+    r.trap.Do(At(kWrite, kOutputFile), [&] {
+      r.files.SelectForWriting(kOutputFile);
       r.files.WriteLine(r.CurrentLine);
     });
     // 5. Read the next line of file number 1.
-    r.trap.Do(At(5), [&] {
-      r.files.SelectForReading(1);
+    r.trap.Do(At(kRead, kInputFile), [&] {
+      r.files.SelectForReading(kInputFile);
       r.files.ReadLine(r.CurrentLine);
     });
     // 6.

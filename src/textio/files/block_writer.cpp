@@ -45,6 +45,13 @@ void BlockWriter::WriteOut(FileRecord& record) {
   const platform::Condition c =
       platform_.Write(record.handle, record.out, size, &written);
   PlaceNextBlock(record);
+  const std::uint64_t offset = record.out_base;
+  record.out_base += size;
+  if (observer_ != nullptr) [[unlikely]] {
+    const bool refused = c != platform::Condition::kOk;
+    observer_->OnWriteOut(
+        {record.number, offset, size, refused ? 0 : written, refused});
+  }
   RaiseIfRefused(Operation::kWriteBlock, target, c);
   // 5. A short write closes the file.
   if (written < size) {

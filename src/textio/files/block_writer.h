@@ -6,11 +6,13 @@
 #ifndef DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
 #define DROVALIN_TEXTIO_FILES_BLOCK_WRITER_H_
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/run_observer.h"
 #include "platform/platform.h"
 #include "textio/files/file_record.h"
 
@@ -23,6 +25,15 @@ class BlockWriter {
   BlockWriter(platform::Platform& platform,
               std::function<void(FileRecord&)> discard)
       : platform_(platform), discard_(std::move(discard)) {}
+
+  // Told of every write-out; nullptr: none.
+  void SetObserver(core::RunObserver* observer) { observer_ = observer; }
+
+  // Where the next byte written goes among all the bytes the file's write
+  // statements gave it.
+  static std::uint64_t Offset(const FileRecord& record) {
+    return record.out_base + record.count;
+  }
 
   // The byte step of a disk file, for one byte and for a whole text.
   void PutByte(FileRecord& record, char b) {
@@ -66,6 +77,7 @@ class BlockWriter {
  private:
   platform::Platform& platform_;
   std::function<void(FileRecord&)> discard_;
+  core::RunObserver* observer_ = nullptr;
   std::string statement_;  // the bytes of a statement to a device
 };
 

@@ -55,6 +55,10 @@ struct FileRecord {
   std::vector<char> buffer;
   std::size_t count = 0;  // bytes in the buffer
   std::size_t next = 0;   // reading: position of the next byte to take
+  // Where the buffer's first byte is among all the file's bytes: reading,
+  // those the host gave; writing, those the write statements gave.
+  std::uint64_t in_base = 0;
+  std::uint64_t out_base = 0;
   // Where the bytes are: the buffer, or the host's own memory for a disk
   // file the host reads ahead or gathers writes for, so that no block is
   // copied on its way. Reading in place takes whatever the host holds at

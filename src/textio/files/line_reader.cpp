@@ -36,10 +36,26 @@ bool LineReader::Refill(FileRecord& record) {
                        record.buffer_size(), &got);
   }
   RaiseIfRefused(Operation::kReadBlock, record.target(), c);
+  record.in_base += record.count;
   record.next = 0;
   record.count = got;
   if (got == 0) record.end_of_data = true;
+  if (observer_ != nullptr) [[unlikely]] {
+    if (got == 0) {
+      observer_->OnEndOfData(record.number, record.in_base, false);
+    } else {
+      observer_->OnBytesRead(record.number, record.in_base,
+                             std::string_view(record.in, got));
+    }
+  }
   return got != 0;
+}
+
+void LineReader::EndAtMark(FileRecord& record) {
+  record.end_of_data = true;
+  if (observer_ != nullptr) {
+    observer_->OnEndOfData(record.number, Offset(record), true);
+  }
 }
 
 void LineReader::CopyPlainLine(FileRecord& record, const PlainLine& line,
@@ -57,14 +73,16 @@ void LineReader::CopyPlainLine(FileRecord& record, const PlainLine& line,
   TakePlainLine(record, line);
 }
 
-void LineReader::GatherLine(FileRecord& record, std::string& line) {
+core::LineEnd LineReader::GatherLine(FileRecord& record, std::string& line) {
   const bool stops_at_1a = record.kind != FileKind::kHostDevice;
   const core::ByteSet& stops =
       stops_at_1a ? kLineBytesOfDiskFile : kLineBytesOfDevice;
   int previous = -1;  // the character taken last in this line
   for (;;) {
-    if (record.end_of_data) return;
-    if (record.next == record.count && !Refill(record)) return;
+    if (record.end_of_data) return core::LineEnd::kNone;
+    if (record.next == record.count && !Refill(record)) {
+      return core::LineEnd::kNone;
+    }
     const char* data = record.in;
     const std::size_t from = record.next;
     const std::size_t stop =
@@ -82,8 +100,8 @@ void LineReader::GatherLine(FileRecord& record, std::string& line) {
     if (stop == record.count) continue;
     if (data[stop] == kEndOfData &&
         stops_at_1a) {  // not taken: it ends the data
-      record.end_of_data = true;
-      return;
+      EndAtMark(record);
+      return core::LineEnd::kNone;
     }
     record.next = stop + 1;
     if (data[stop] == '\0') {
@@ -99,11 +117,11 @@ void LineReader::GatherLine(FileRecord& record, std::string& line) {
       continue;
     }
     // It ends the line; a following LF belongs to it.
-    if (record.kind != FileKind::kNamedDevice) {
-      const int after = Take(record);
-      if (after >= 0 && after != '\n') PutBack(record);
-    }
-    return;
+    if (record.kind == FileKind::kNamedDevice) return core::LineEnd::kCr;
+    const int after = Take(record);
+    if (after == '\n') return core::LineEnd::kCrLf;
+    if (after >= 0) PutBack(record);
+    return core::LineEnd::kCr;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/byte_scan.h"
+#include "core/run_observer.h"
 #include "core/strings.h"
 #include "platform/platform.h"
 #include "textio/files/file_record.h"
@@ -29,6 +30,15 @@ class LineReader {
  public:
   explicit LineReader(platform::Platform& platform) : platform_(platform) {}
 
+  // Told of the bytes the host gives and of the end of the data; nullptr:
+  // none.
+  void SetObserver(core::RunObserver* observer) { observer_ = observer; }
+
+  // Where the next byte to take is among all the bytes of the file.
+  static std::uint64_t Offset(const FileRecord& record) {
+    return record.in_base + record.next;
+  }
+
   // Takes a character; -1 is "no character".
   int Take(FileRecord& record) {
     if (record.end_of_data) return -1;
@@ -36,7 +46,7 @@ class LineReader {
     const char b = record.in[record.next];
     // The first 1Ah of a disk file ends its data; it stays the next byte.
     if (b == kEndOfData && record.kind != FileKind::kHostDevice) {
-      record.end_of_data = true;
+      EndAtMark(record);
       return -1;
     }
     ++record.next;
@@ -48,8 +58,8 @@ class LineReader {
   // Appends the characters of one line to `line`: a CR ends it unless the
   // character taken just before it in this line was a LF; 00h is dropped;
   // the end of the data ends the line too. Raises 14 on the byte that makes
-  // the line too long to be joined to a string.
-  void GatherLine(FileRecord& record, std::string& line);
+  // the line too long to be joined to a string. Says how the line ended.
+  core::LineEnd GatherLine(FileRecord& record, std::string& line);
 
   // The common line of a disk file read in place, which can be taken at
   // once, as the character-by-character reading would take it: its bytes
@@ -90,8 +100,11 @@ class LineReader {
   static constexpr core::ByteSet kLineBytesOfDiskFile{'\r', '\0', kEndOfData};
 
   bool Refill(FileRecord& record);
+  // The 1Ah that ends a disk file's data is the next byte.
+  [[gnu::noinline]] void EndAtMark(FileRecord& record);
 
   platform::Platform& platform_;
+  core::RunObserver* observer_ = nullptr;
 };
 
 }  // namespace textio

@@ -215,6 +215,14 @@ void TextFiles::RefuseSelection(int file_number, FileMode mode) const {
 }
 
 void TextFiles::ReadLine(std::string& variable) {
+  if (observer_ != nullptr) {
+    ReadLineObserved(variable);
+    return;
+  }
+  ReadLineUnobserved(variable);
+}
+
+void TextFiles::ReadLineUnobserved(std::string& variable) {
   if (FileRecord* record = current_;
       record != nullptr && record->reads_in_place) {
     if (const PlainLine line = LineReader::FindPlainLine(*record)) {
@@ -253,7 +261,7 @@ void TextFiles::ReadLineByCharacters(Variable& variable) {
   // 2. The characters of the line, gathered apart so that a failure leaves
   // the variable as it was.
   line_.clear();
-  reader_.GatherLine(record, line_);
+  line_end_ = reader_.GatherLine(record, line_);
   // 3. Assignment: the last piece is joined here.
   if (line_.size() > static_cast<std::size_t>(core::kMaxStringLength))
     throw core::RuntimeError(core::kOutOfStringSpace);
@@ -264,6 +272,64 @@ void TextFiles::ReadLineByCharacters(Variable& variable) {
 
 template void TextFiles::ReadLineByCharacters(std::string&);
 template void TextFiles::ReadLineByCharacters(core::StringVariable&);
+
+namespace {
+
+std::string_view TextOf(const std::string& variable) { return variable; }
+std::string_view TextOf(const core::StringVariable& variable) {
+  return variable.view();
+}
+
+}  // namespace
+
+// What the statement took, from the offsets before and after it; a read that
+// fails is told with the bytes it took before the failure.
+template <typename Variable>
+void TextFiles::ReadLineObserved(Variable& variable) {
+  FileRecord* record = current_;
+  if (record == nullptr) {
+    ReadLineUnobserved(variable);
+    return;
+  }
+  core::LineTaken taken;
+  taken.file_number = record->number;
+  taken.begin = LineReader::Offset(*record);
+  // A line taken at once ends with CR LF; one gathered says how it ended.
+  line_end_ = core::LineEnd::kCrLf;
+  try {
+    ReadLineUnobserved(variable);
+  } catch (const core::RuntimeError&) {
+    taken.end = LineReader::Offset(*record);
+    observer_->OnLineTaken(taken);
+    throw;
+  }
+  taken.end = LineReader::Offset(*record);
+  taken.text = TextOf(variable);
+  taken.line_end = line_end_;
+  taken.complete = true;
+  observer_->OnLineTaken(taken);
+}
+
+template void TextFiles::ReadLineObserved(std::string&);
+template void TextFiles::ReadLineObserved(core::StringVariable&);
+
+// A disk file's line waits in its block, whose write-out is told apart; a
+// device's has reached the host when the statement ends. For a device the
+// offsets count the line and its CR LF as the statement gives them.
+void TextFiles::WriteLineObserved(std::string_view text) {
+  FileRecord& record = *current_;
+  const bool disk_file = record.kind == FileKind::kDiskFile;
+  const std::uint64_t begin = BlockWriter::Offset(record);
+  WriteLineToRecord(text);
+  if (disk_file) {
+    observer_->OnLineGiven(record.number, begin, BlockWriter::Offset(record));
+    return;
+  }
+  const std::size_t size = text.size() + 2;
+  record.out_base += size;
+  observer_->OnLineGiven(record.number, begin, begin + size);
+  observer_->OnWriteOut({record.number, begin, size, size, false});
+}
 
 void TextFiles::WriteLineByBytes(std::string_view text) {
   FileRecord& record = *current_;

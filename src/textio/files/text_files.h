@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_observer.h"
 #include "core/string_variable.h"
 #include "platform/platform.h"
 #include "textio/console/console.h"
@@ -31,6 +32,15 @@ class TextFiles {
         writer_(platform, [this](FileRecord& record) { Discard(record); }) {}
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
+
+  // Told of the bytes read and written, each line a statement takes or
+  // gives, and each write-out; nullptr: none. Every road reports, so an
+  // observer changes nothing the program does.
+  void SetObserver(core::RunObserver* observer) {
+    observer_ = observer;
+    reader_.SetObserver(observer);
+    writer_.SetObserver(observer);
+  }
 
   void Open(const std::string& name, int file_number, FileMode mode);
 
@@ -59,19 +69,11 @@ class TextFiles {
   void ReadLine(std::string& variable);
   // A line read in place is lent to the variable where it lies.
   void ReadLine(core::StringVariable& variable) {
-    if (FileRecord* record = current_;
-        record != nullptr && record->reads_in_place) {
-      if (const PlainLine line = LineReader::FindPlainLine(*record)) {
-        // One borrower a record: another one keeps its line first.
-        if (record->lent_to != &variable) KeepLentLine(*record);
-        variable.Lend(record->in + record->next, line.size, line.plain,
-                      &record->lent_to);
-        LineReader::TakePlainLine(*record, line);
-        current_ = nullptr;
-        return;
-      }
+    if (observer_ != nullptr) [[unlikely]] {
+      ReadLineObserved(variable);
+      return;
     }
-    ReadLineByCharacters(variable);
+    ReadLineUnobserved(variable);
   }
   void SelectForWriting(int file_number) {
     FileRecord* record = Find(file_number);
@@ -110,12 +112,36 @@ class TextFiles {
   [[noreturn, gnu::noinline]] void RefuseSelection(int file_number,
                                                    FileMode mode) const;
 
+  void ReadLineUnobserved(core::StringVariable& variable) {
+    if (FileRecord* record = current_;
+        record != nullptr && record->reads_in_place) {
+      if (const PlainLine line = LineReader::FindPlainLine(*record)) {
+        // One borrower a record: another one keeps its line first.
+        if (record->lent_to != &variable) KeepLentLine(*record);
+        variable.Lend(record->in + record->next, line.size, line.plain,
+                      &record->lent_to);
+        LineReader::TakePlainLine(*record, line);
+        current_ = nullptr;
+        return;
+      }
+    }
+    ReadLineByCharacters(variable);
+  }
+  void ReadLineUnobserved(std::string& variable);
+
   // plain: no byte of the text is below 1Bh.
   void WriteLine(std::string_view text, bool plain) {
     if (current_ == nullptr) {
       console_.WriteLine(text, plain);
       return;
     }
+    if (observer_ != nullptr) [[unlikely]] {
+      WriteLineObserved(text);
+      return;
+    }
+    WriteLineToRecord(text);
+  }
+  void WriteLineToRecord(std::string_view text) {
     // A line that fits in a disk file's block goes in at once.
     if (writer_.PutLineInBlock(*current_, text)) {
       current_ = nullptr;
@@ -123,6 +149,11 @@ class TextFiles {
     }
     WriteLineByBytes(text);
   }
+
+  // The same roads, told to the observer.
+  template <typename Variable>
+  [[gnu::noinline]] void ReadLineObserved(Variable& variable);
+  [[gnu::noinline]] void WriteLineObserved(std::string_view text);
 
   void OpenRecord(const std::string& name, int file_number, FileMode mode);
   void Enlist(FileRecord& record);
@@ -155,7 +186,9 @@ class TextFiles {
   OpenFiles records_;  // in the order they were opened
   std::array<FileRecord*, kMaxFileNumber + 1> by_number_{};
   FileRecord* current_ = nullptr;
-  std::string line_;  // the line being gathered
+  std::string line_;                               // the line being gathered
+  core::LineEnd line_end_ = core::LineEnd::kNone;  // of the line gathered
+  core::RunObserver* observer_ = nullptr;
 };
 
 }  // namespace textio
