@@ -157,8 +157,11 @@ class DiskWriter {
   std::atomic<std::size_t> held_size_{0};
   std::atomic<bool> delivering_{false};
   std::size_t last_held_ = 0;  // the size of the last write held
-  bool came_short_ = false;    // a held write came up short
-  bool stamp_owed_ = false;    // a cut that changed nothing, and no write yet
+  // Where a cut left the file, -1 before one: the blocks written through
+  // after it have their write-back started at the first held block.
+  off_t cut_at_ = -1;
+  bool came_short_ = false;  // a held write came up short
+  bool stamp_owed_ = false;  // a cut that changed nothing, and no write yet
   Condition refused_ = Condition::kOk;  // a held write was refused
 };
 
