@@ -226,9 +226,15 @@ class Reports {
  public:
   explicit Reports(unsigned seed) : rng_(seed) {}
 
+  // Half of them begin with heading lines, as many as a few hundred.
   std::string Make(std::size_t size) {
     std::string r;
-    if (Chance(2)) r += " HEADING\r\n";
+    if (Chance(2)) {
+      for (std::size_t n = 1 + Below(400); n > 0 && r.size() < size; --n) {
+        r += ' ';
+        AddLine(r);
+      }
+    }
     while (r.size() < size) AddLine(r);
     return r;
   }

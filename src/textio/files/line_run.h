@@ -175,6 +175,7 @@ class LineRun {
   // The read statement's line, and a byte after it for the end-of-file test
   // that follows, in sight without a look at the host. Nothing is taken.
   bool SeeNext() { return walk_.Next(&next_); }
+  std::string_view next() const { return {next_.data, next_.size}; }
   // The line seen becomes the line in hand.
   void TakeNext() {
     line_ = {next_.data, next_.size};
