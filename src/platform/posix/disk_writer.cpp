@@ -114,9 +114,9 @@ int DiskWriter::ReserveSpace(int fd, off_t offset, off_t size) {
   return 0;
 }
 
-DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
-  return Policy{.reservations_hold = ReservationHolds(fd),
-                .hold_from = kFirstReserveBytes};
+DiskWriter::Policy DiskWriter::HostPolicy(int /*fd*/) {
+  return Policy{.hold_from = kFirstReserveBytes,
+                .reservations_hold_of = ReservationHolds};
 }
 
 DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position, off_t size)
@@ -173,6 +173,10 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
   if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from) {
+    if (policy_.reservations_hold_of != nullptr) {
+      reserving_ = policy_.reservations_hold_of(fd_);
+      policy_.reservations_hold_of = nullptr;
+    }
     const bool fits = Fits(size_bytes);
     if (fits || (reserving_ && StartHolding())) {
       // A block that does not fit beside what is held waits for it to go

@@ -62,6 +62,9 @@ class DiskWriter {
     // short file costs no reservation and no give-back at its close, and
     // every block of it meets the disk as written block by block.
     off_t hold_from = 0;
+    // When set, asked instead of reservations_hold, once, at the first block
+    // that may be held: a short file does not ask.
+    bool (*reservations_hold_of)(int fd) = nullptr;
   };
   // The policy of the file system that holds fd.
   static Policy HostPolicy(int fd);
