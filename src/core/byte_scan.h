@@ -186,8 +186,7 @@ inline std::uint64_t MarksAtOrBelowByLanes(const char* data,
   auto above = [&](std::size_t at) -> std::uint64_t {
     const __m128i v =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    return static_cast<std::uint16_t>(
-        _mm_movemask_epi8(_mm_adds_epu8(v, lift)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_adds_epu8(v, lift)));
   };
   return ~(above(0) | above(16) << 16 | above(32) << 32 | above(48) << 48);
 }

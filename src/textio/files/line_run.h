@@ -58,6 +58,7 @@ class PlainLineWalk {
     for (;;) {
       while (marks_ == 0) {
         // The next 64 bytes, past the LF of a CR that ended the last ones.
+        if (end_ - window_ <= static_cast<std::ptrdiff_t>(kStep)) return false;
         window_ = std::max(window_ + kStep, next_);
         if (window_ >= end_) return false;
         marks_ = MarksAt(window_);
