@@ -39,6 +39,15 @@ core::Where At(int statement, int file_number = 0) {
     if (run.Fits(line)) {
       // 4, then 3 from the block, where the line has its CR LF.
       run.Show(run.Put(line));
+    } else if (run.FitsAcross(line)) {
+      // The same, and the write-out the line makes, whose failure is 4's.
+      run.Show(run.Put(line));
+      if (!r.trap.Do(At(kWrite, kOutputFile), [&] { run.WriteOutAcross(); })) {
+        // 5, then 6 leaves.
+        run.TakeNext();
+        leave = true;
+        break;
+      }
     } else {
       // 3, then 4 with the write-out it needs, whose failure is the
       // statement's.

@@ -108,7 +108,11 @@ class PosixPlatform : public Platform {
   }
   void AddDisk(Handle handle, bool waits = false);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
-  DiskWriter& WriterOf(Handle handle, DiskFile& disk);
+  // Asked twice for every block written: made once, out of the way.
+  DiskWriter& WriterOf(Handle handle, DiskFile& disk) {
+    return disk.writer ? *disk.writer : MakeWriter(handle, disk);
+  }
+  [[gnu::noinline]] DiskWriter& MakeWriter(Handle handle, DiskFile& disk);
   // The host path of an existing name, what the host tells of it, and the
   // descriptor it names, if it names one.
   Condition Look(const std::string& full_name, std::string* path,

@@ -162,6 +162,7 @@ class LineRun {
     if (out != nullptr) {
       block_size_ = out->buffer_size();
       block_ = out->out;
+      room_ = out->out_room;
       count_ = out->count;
     }
   }
@@ -211,8 +212,8 @@ class LineRun {
   bool Fits(std::string_view text) const {
     return count_ + text.size() + 2 <= block_size_;
   }
-  // Only what fits; gives the bytes where they now lie, with the CR LF
-  // after them.
+  // Only what fits, or fits across; gives the bytes where they now lie,
+  // with the CR LF after them.
   std::string_view Put(std::string_view text) {
     char* to = block_ + count_;
     CopyLineBytes(to, text.data(), text.size());
@@ -221,6 +222,34 @@ class LineRun {
     count_ += text.size() + 2;
     return {to, text.size()};
   }
+  // Whether `text` and its CR LF, which do not fit, can be placed whole past
+  // the block's end, where the host's window has room, and take no more
+  // than the next block.
+  bool FitsAcross(std::string_view text) const {
+    const std::size_t end = count_ + text.size() + 2;
+    return end <= room_ && end <= 2 * block_size_;
+  }
+  // After a Put across the block's end: the console lines held, the one
+  // across among them, go to the host, then the block is written out, as
+  // the byte step does when a further byte comes to a full block, and the
+  // bytes past it begin the next block. A failed write-out is raised with
+  // them not put, and the output is not used again.
+  void WriteOutAcross() {
+    ShowHeld();
+    const std::size_t past = count_ - block_size_;
+    char carried[2 * kBlockSize];  // the window is the host's once written
+    CopyLineBytes(carried, block_ + block_size_, past);
+    out_->count = block_size_;
+    FileRecord* const out = out_;
+    out_ = nullptr;  // until the write-out has gone through
+    writer_->WriteOut(*out);
+    out_ = out;
+    block_ = out->out;
+    room_ = out->out_room;
+    CopyLineBytes(block_, carried, past);
+    count_ = past;
+  }
+
   // What does not fit: the bytes of `text` and CR LF fill the block, which
   // is written out when a further byte comes, as the byte step does. A
   // failed write-out is raised with the rest of the line not put, and the
@@ -255,6 +284,7 @@ class LineRun {
         writer_->WriteOut(*out);
         out_ = out;
         block_ = out->out;
+        room_ = out->out_room;
         count_ = out->count;
       }
       const std::size_t n = std::min(block_size_ - count_, bytes.size());
@@ -284,6 +314,7 @@ class LineRun {
   // and for a write statement.
   std::size_t block_size_ = 0;
   char* block_ = nullptr;
+  std::size_t room_ = 0;  // at block_
   std::size_t count_ = 0;
   // Console lines not yet handed over, with their CR LF.
   const char* shown_ = nullptr;
