@@ -239,13 +239,8 @@ class LineRun {
     const std::size_t past = count_ - block_size_;
     char carried[2 * kBlockSize];  // the window is the host's once written
     CopyLineBytes(carried, block_ + block_size_, past);
-    out_->count = block_size_;
-    FileRecord* const out = out_;
-    out_ = nullptr;  // until the write-out has gone through
-    writer_->WriteOut(*out);
-    out_ = out;
-    block_ = out->out;
-    room_ = out->out_room;
+    count_ = block_size_;
+    WriteOutBlock();
     CopyLineBytes(block_, carried, past);
     count_ = past;
   }
@@ -275,18 +270,22 @@ class LineRun {
   }
 
  private:
+  // The full block, by the block writer; the next block is where it puts
+  // it. A failure leaves the output unused.
+  void WriteOutBlock() {
+    out_->count = count_;
+    FileRecord* const out = out_;
+    out_ = nullptr;  // until the write-out has gone through
+    writer_->WriteOut(*out);
+    out_ = out;
+    block_ = out->out;
+    room_ = out->out_room;
+    count_ = out->count;
+  }
+
   void PutPiece(std::string_view bytes) {
     while (!bytes.empty()) {
-      if (count_ == block_size_) {
-        out_->count = count_;
-        FileRecord* const out = out_;
-        out_ = nullptr;  // until the write-out has gone through
-        writer_->WriteOut(*out);
-        out_ = out;
-        block_ = out->out;
-        room_ = out->out_room;
-        count_ = out->count;
-      }
+      if (count_ == block_size_) WriteOutBlock();
       const std::size_t n = std::min(block_size_ - count_, bytes.size());
       CopyLineBytes(block_ + count_, bytes.data(), n);
       count_ += n;
