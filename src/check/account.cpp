@@ -1,6 +1,9 @@
 #include "check/account.h"
 
+#include "check/foresight.h"
+#include "check/printable.h"
 #include "check/refusals.h"
+#include "core/strings.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -19,7 +22,8 @@ std::string Plural(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-class Writer {
+// The account's lines, each "topic: text".
+class AccountText {
  public:
   void Line(const std::string& topic, const std::string& text) {
     out_ += topic + ": " + text + "\n";
@@ -92,7 +96,7 @@ std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
   return "";
 }
 
-void NameLines(Writer& w, const RunFacts& run, char current_drive) {
+void NameLines(AccountText& w, const RunFacts& run, char current_drive) {
   if (run.command.count < 1) {
     w.Line("names",
            "none: drovalin shows its two-line usage text and touches no file");
@@ -124,7 +128,7 @@ std::string LineEnds(const InputFacts& in) {
   return in.cr_lf > 0 ? "CR LF" : in.cr_alone > 0 ? "CR" : "LF only";
 }
 
-void InputLines(Writer& w, const RunFacts& run) {
+void InputLines(AccountText& w, const RunFacts& run) {
   if (!run.input) return;
   const InputFacts& in = *run.input;
   if (run.name[1].entry.kind == EntryKind::kNullDevice) {
@@ -141,7 +145,8 @@ void InputLines(Writer& w, const RunFacts& run) {
   }
   if (in.long_line != 0) {
     w.Line("input", "line " + std::to_string(in.long_line) +
-                        " is longer than " + std::to_string(kLongestLine) +
+                        " is longer than " +
+                        std::to_string(core::kMaxStringLength) +
                         " bytes: reading it fails, and the passes stop there");
   }
   if (in.short_line != 0) {
@@ -160,24 +165,6 @@ void InputLines(Writer& w, const RunFacts& run) {
   w.Line("input", lines);
 }
 
-// The heading shows unless opening a file failed before the passes, which
-// sets the flag that makes the heading pass leave after one read; a line too
-// long to read ends it.
-std::uint64_t HeadingShown(const RunFacts& run) {
-  if (!run.input || !run.Opened(1)) return 0;
-  for (const TracedFailure& f : run.trace->failures()) {
-    if (f.procedure == driver::kMainSequence.number &&
-        f.statement < kFirstPass) {
-      return 0;
-    }
-  }
-  const InputFacts& in = *run.input;
-  if (in.long_line != 0 && in.long_line <= in.heading_lines) {
-    return in.long_line - 1;
-  }
-  return in.heading_lines;
-}
-
 std::string RoomWords(const OverlayFile& file) {
   const std::string bytes = Plural(file.room_bytes, "byte", "bytes");
   return file.room == Room::kSizeLimit
@@ -185,7 +172,7 @@ std::string RoomWords(const OverlayFile& file) {
              : "its file system has about " + bytes + " free";
 }
 
-void OutcomeLines(Writer& w, const RunFacts& run,
+void OutcomeLines(AccountText& w, const RunFacts& run,
                   const OverlayPlatform& overlay) {
   const WrittenBytes& console = overlay.console();
   const std::string console_line =
@@ -198,9 +185,10 @@ void OutcomeLines(Writer& w, const RunFacts& run,
     return;
   }
   w.Line("outcome",
-         "heading lines shown: " + (run.input_unknown
-                                        ? std::string(kDependsOnData)
-                                        : std::to_string(HeadingShown(run))));
+         "heading lines shown: " +
+             (run.input_unknown
+                  ? std::string(kDependsOnData)
+                  : std::to_string(run.record->heading_lines_shown())));
   const NameOnHost& out = run.name[2];
   const std::string& key =
       out.device_code != 0 ? out.entry.host_name : out.full_name;
@@ -212,20 +200,27 @@ void OutcomeLines(Writer& w, const RunFacts& run,
     w.Line("outcome", "output file: " + std::string(kDependsOnData) + "; to " +
                           Subject(out, 2));
   } else {
+    const OutputRecord& written = run.output();
     w.Line("outcome",
-           "output file: " + Plural(file->written.lines, "line", "lines") +
-               ", " + Plural(file->written.bytes, "byte", "bytes") + " to " +
+           "output file: " + Plural(written.lines_written, "line", "lines") +
+               ", " + Plural(written.bytes_written, "byte", "bytes") + " to " +
                Subject(out, 2));
     if (file->full) {
       w.Line("outcome", "output file: it is full at " +
-                            Plural(file->written.bytes, "byte", "bytes") +
+                            Plural(written.bytes_written, "byte", "bytes") +
                             ": " + RoomWords(*file));
+    }
+    const std::uint64_t lost = written.lines_given - written.lines_written;
+    if (lost > 0) {
+      w.Line("outcome",
+             "output file: " + Plural(lost, "line", "lines") +
+                 " given to it never reach it: their bytes did not fit");
     }
   }
   w.Line("outcome", console_line);
 }
 
-void ClosingLines(Writer& w, const RunFacts& run,
+void ClosingLines(AccountText& w, const RunFacts& run,
                   const std::vector<std::string>& warnings) {
   const auto& failures = run.trace->failures();
   for (const TracedFailure& f : failures) w.Line("failure", f.line);
@@ -253,8 +248,8 @@ std::string ResultText(const RunFacts& run, std::size_t warnings) {
         "no failure foreseen up to the input's data, which decide the rest";
   } else if (output) {
     result =
-        "no failure foreseen up to what the output takes: a device's or a "
-        "pipe's writes can fail, which only the run shows";
+        "no failure foreseen up to what the output takes: what a device, the "
+        "terminal or a pipe does with its writes only the run shows";
   } else {
     result = "no failure would be trapped";
   }
@@ -265,7 +260,7 @@ std::string ResultText(const RunFacts& run, std::size_t warnings) {
 std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
                     const std::vector<std::string>& warnings,
                     char current_drive) {
-  Writer w;
+  AccountText w;
   std::string words = "drovalin";
   if (!facts.command.given.empty()) {
     words += " " + Printable(facts.command.given);

@@ -386,8 +386,9 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "warning: the output C:\\DEV\\FULL (/dev/full) is a device: the dry "
         "run does not open it, and opening it or writing to it can fail, "
         "which only the run shows",
-        "result: no failure foreseen up to what the output takes: a device's "
-        "or a pipe's writes can fail, which only the run shows; 1 warning"},
+        "result: no failure foreseen up to what the output takes: what a "
+        "device, the terminal or a pipe does with its writes only the run "
+        "shows; 1 warning"},
        2},
   };
   for (const DryCase& c : cases) {
@@ -477,18 +478,23 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   Folder folder;
   folder.Add("in.txt", kReport);
   const Files before = folder.FilesWithTimes();
-  // The keyboard's end-of-file test always fails; what the terminal would
-  // give cannot be foreseen, and the dry run reads nothing.
-  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{"in.txt", "con"}, 0},
-      {{"kybd:", "scrn:"}, 1},
-      {{"con", "cons:"}, 2},
+  // What the terminal would give, and what writing to it meets, cannot be
+  // foreseen: the dry run reads no key, counts no failure that depends on
+  // the keys, and warns of both.
+  const std::vector<std::vector<std::string>> cases = {
+      {"in.txt", "con"},  {"in.txt", "scrn:"}, {"in.txt", "cons:"},
+      {"kybd:", "scrn:"}, {"con", "cons:"},
   };
-  for (const auto& [args, status] : cases) {
+  for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.front() + " " + args.back());
     const RanOnTerminal r = RunOnTerminal(folder.path(), CheckBinary(), args);
     EXPECT_FALSE(r.ran.timed_out);
-    EXPECT_EQ(r.ran.status, status) << r.ran.out;
+    EXPECT_EQ(r.ran.status, 2) << r.ran.out;
+    EXPECT_EQ(r.ran.out.find("failure:"), std::string::npos) << r.ran.out;
+    EXPECT_NE(r.ran.out.find(" is the terminal: the dry run does not open "
+                             "it"),
+              std::string::npos)
+        << r.ran.out;
     EXPECT_FALSE(r.terminal_changed);
     EXPECT_EQ(r.ran.out.find('\x1B'), std::string::npos) << r.ran.out;
     EXPECT_EQ(r.ran.out.rfind("drovalin-check: dry run of: drovalin ", 0), 0u)

@@ -1,5 +1,6 @@
 #include "check/refusals.h"
 
+#include "check/printable.h"
 #include "core/runtime_error.h"
 #include "platform/host_words.h"
 #include "textio/names/device_table.h"

@@ -78,12 +78,13 @@ TEST(ShowTest, FateOfEachLine) {
        {"in.txt", "out.txt"},
        {Json(1, 0, 19, "last")},
        2},
+      // No read takes the bytes after the end of the data: they are one
+      // line, never read.
       {"a 1Ah in the middle ends the data; the rest is never read",
        {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJ\r\nKL\r\n"}},
        {"in.txt", "out.txt"},
        {Json(1, 0, 4, "head"), Json(2, 4, 8, "body", 0, true),
-        Json(3, 12, 2, "last"), Json(4, 14, 5, "unread"),
-        Json(5, 19, 4, "unread")},
+        Json(3, 12, 2, "last"), Json(4, 14, 9, "unread")},
        2},
       {"a short body line is written whole, and nothing after it",
        {{"in.txt", " H\r\nABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n"}},
@@ -143,8 +144,8 @@ TEST(ShowTest, FateOfEachLine) {
 }
 
 // Every row of the table of how a disk file's bytes become lines: the
-// listing's lines are the reads the program makes, and after the data end
-// the bytes are listed as the reader would read them, the 1Ah first.
+// listing's lines are the reads the program makes, and the bytes after the
+// end of the data, the 1Ah first, are one more.
 TEST(ShowTest, LinesSplitAsTheReaderReadsThem) {
   struct Case {
     std::string bytes;

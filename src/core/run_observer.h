@@ -40,6 +40,8 @@ struct LineTaken {
   std::uint64_t begin = 0;  // offset of its first byte
   std::uint64_t end = 0;    // offset after its last byte, line end included
   std::string_view text;    // the line as read; empty when it failed
+  // How it ended; also of a read that failed once it had taken the whole
+  // line, and kNone for one that failed part-way.
   LineEnd line_end = LineEnd::kNone;
   bool complete = false;  // false: the read failed after taking these bytes
 };

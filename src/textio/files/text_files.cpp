@@ -261,6 +261,7 @@ void TextFiles::ReadLineByCharacters(Variable& variable) {
   // 2. The characters of the line, gathered apart so that a failure leaves
   // the variable as it was.
   line_.clear();
+  line_end_ = core::LineEnd::kNone;
   line_end_ = reader_.GatherLine(record, line_);
   // 3. Assignment: the last piece is joined here.
   if (line_.size() > static_cast<std::size_t>(core::kMaxStringLength))
@@ -299,7 +300,9 @@ void TextFiles::ReadLineObserved(Variable& variable) {
   try {
     ReadLineUnobserved(variable);
   } catch (const core::RuntimeError&) {
+    // A line too long for a string may have been taken whole.
     taken.end = LineReader::Offset(*record);
+    taken.line_end = line_end_;
     observer_->OnLineTaken(taken);
     throw;
   }
