@@ -99,8 +99,16 @@ struct HostEntry {
   Condition create = Condition::kPathNotFound;  // Create
   // How the host names it, for people ("/data/out.txt", "/dev/ttyS0"): for
   // a name that is not there, where a new file would go; empty when the
-  // name reaches no host folder.
+  // name reaches no host folder. A symbolic link is named as itself.
   std::string host_name;
+  // Of a host_name that is a symbolic link: the link's text, as it was
+  // made ("../data/in.txt"); empty for any other entry.
+  std::string link_target;
+  // Of a name that is not there: the host file Create would make, host_name
+  // itself or, when host_name is a link that points at nothing yet, the
+  // file it leads to; empty when no file can be made under the name (a ring
+  // of links, no folder, a descriptor).
+  std::string created_name;
   // For a name whose folders are not all there: the fully qualified name of
   // the first one that is not ("C:\DATA\NODIR").
   std::string missing_folder;
@@ -110,10 +118,12 @@ struct HostEntry {
   // when it is not open (the name is then kMissing); -1 for another name.
   int descriptor = -1;
   EntryKind held = EntryKind::kMissing;  // of kDescriptor: what it holds
-  std::uint64_t size_bytes = 0;          // of a file
+  // Of a file, and of a descriptor that holds one: its size.
+  std::uint64_t size_bytes = 0;
   // Room for what is written: the bytes free on the file system that holds
-  // the name, or would hold it, and the largest file the process may
-  // write; kNoLimit for none, or when the host cannot tell.
+  // the file (a descriptor's too), or would hold a new one, and the largest
+  // file the process may write; kNoLimit for none, or when the host cannot
+  // tell.
   std::uint64_t free_bytes = kNoLimit;
   std::uint64_t size_limit_bytes = kNoLimit;
 };
