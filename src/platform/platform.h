@@ -241,12 +241,15 @@ class Platform {
   virtual Condition IdentifyHandle(Handle handle, FileIdentity* identity) = 0;
 
   // What Open, Create and Identify would meet under a fully qualified name,
-  // and OpenDevice for a unit, asked without opening, creating, reading or
-  // changing anything and without waiting. The answers come from the rules
-  // those calls apply, so a caller may take them for what the calls would
+  // and OpenDevice for a unit, asked without creating, reading or changing
+  // anything and without waiting. The answers come from the decision those
+  // calls carry out, so a caller may take them for what the calls would
   // answer now; only what the host decides at the opening itself (a device
   // that does not answer, another program changing the folder meanwhile)
-  // can turn out otherwise.
+  // can turn out otherwise. To learn what another program's hold on a disk
+  // file makes an opening meet, a host may open it for the access asked,
+  // neither creating, cutting, reading nor writing it; nothing else is
+  // opened.
   virtual HostEntry LookUp(const std::string& full_name) = 0;
   virtual HostEntry LookUpDevice(DeviceUnit unit) = 0;
 

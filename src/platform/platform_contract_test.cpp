@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -30,27 +31,55 @@
 
 namespace platform {
 
-// Failures name the condition.
-void PrintTo(Condition condition, std::ostream* out) {
-  static constexpr const char* kNames[] = {"kOk",
-                                           "kFileNotFound",
-                                           "kPathNotFound",
-                                           "kNoFreeHandle",
-                                           "kAccessDenied",
-                                           "kSharingViolation",
-                                           "kLockViolation",
-                                           "kDirectoryFull",
-                                           "kDiskFull",
-                                           "kUnknownReason",
-                                           "kNotReady",
-                                           "kWriteProtected",
-                                           "kUnknownUnit",
-                                           "kMediaUnrecognised",
-                                           "kWriteFault",
-                                           "kOutOfPaper",
-                                           "kHardwareFailure"};
-  *out << kNames[static_cast<int>(condition)];
+// Failures name the condition and the kind of entry. A switch, so that a
+// value the enum gains is a warning here until it has its name.
+#define NAME_CASE(value) \
+  case value:            \
+    return #value
+
+const char* NameOf(Condition condition) {
+  switch (condition) {
+    NAME_CASE(Condition::kOk);
+    NAME_CASE(Condition::kFileNotFound);
+    NAME_CASE(Condition::kPathNotFound);
+    NAME_CASE(Condition::kNoFreeHandle);
+    NAME_CASE(Condition::kAccessDenied);
+    NAME_CASE(Condition::kSharingViolation);
+    NAME_CASE(Condition::kLockViolation);
+    NAME_CASE(Condition::kDirectoryFull);
+    NAME_CASE(Condition::kDiskFull);
+    NAME_CASE(Condition::kUnknownReason);
+    NAME_CASE(Condition::kNotReady);
+    NAME_CASE(Condition::kWriteProtected);
+    NAME_CASE(Condition::kUnknownUnit);
+    NAME_CASE(Condition::kMediaUnrecognised);
+    NAME_CASE(Condition::kWriteFault);
+    NAME_CASE(Condition::kOutOfPaper);
+    NAME_CASE(Condition::kHardwareFailure);
+  }
+  return "a Condition out of range";
 }
+
+const char* NameOf(EntryKind kind) {
+  switch (kind) {
+    NAME_CASE(EntryKind::kMissing);
+    NAME_CASE(EntryKind::kFile);
+    NAME_CASE(EntryKind::kFolder);
+    NAME_CASE(EntryKind::kPipe);
+    NAME_CASE(EntryKind::kDevice);
+    NAME_CASE(EntryKind::kTerminal);
+    NAME_CASE(EntryKind::kNullDevice);
+    NAME_CASE(EntryKind::kDescriptor);
+  }
+  return "an EntryKind out of range";
+}
+
+#undef NAME_CASE
+
+void PrintTo(Condition condition, std::ostream* out) {
+  *out << NameOf(condition);
+}
+void PrintTo(EntryKind kind, std::ostream* out) { *out << NameOf(kind); }
 
 namespace {
 
@@ -155,6 +184,27 @@ std::string FileOf(Platform& host, const std::string& full_name) {
   std::string bytes = ReadToEnd(host, handle);
   host.Close(handle);
   return bytes;
+}
+
+// The look-up of a name, then the calls it foresees: it answers what Open
+// (for reading, then writing) and Create then answer, and changes nothing
+// in the working folder. Create comes last: it may empty a file.
+HostEntry LookUpThenCall(Machine& m, const std::string& name) {
+  Platform& host = m.platform();
+  const std::vector<std::string> before = m.Entries("");
+  const HostEntry entry = host.LookUp(name);
+  EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
+  Handle handle = -1;
+  const Condition read = host.Open(name, Access::kRead, &handle);
+  if (read == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.read, read) << "foreseen for reading";
+  const Condition write = host.Open(name, Access::kWrite, &handle);
+  if (write == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.write, write) << "foreseen for writing";
+  const Condition create = host.Create(name, &handle);
+  if (create == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.create, create) << "foreseen for creating";
+  return entry;
 }
 
 template <typename MachineType>
@@ -452,8 +502,8 @@ TYPED_TEST(PlatformContract,
   EXPECT_EQ(FileOf(host, m.Full("DIR\\X.TXT")), "dir");
 }
 
-// Open (either access) and Identify answer alike; Create makes only what a
-// folder that is there can hold.
+// Open (either access), Identify and the look-up answer alike; Create makes
+// only what a folder that is there can hold.
 TYPED_TEST(PlatformContract, NamesThatReachNothing) {
   Machine& m = this->machine_;
   Platform& host = m.platform();
@@ -479,13 +529,13 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Handle handle = -1;
     FileIdentity id;
-    EXPECT_EQ(host.Open(c.name, Access::kRead, &handle), c.open);
-    EXPECT_EQ(host.Open(c.name, Access::kWrite, &handle), c.open);
     EXPECT_EQ(host.Identify(c.name, &id), c.open);
-    EXPECT_EQ(host.Create(c.name, &handle), c.create);
-    if (c.create == Condition::kOk) host.Close(handle);
+    const HostEntry entry = LookUpThenCall(m, c.name);
+    EXPECT_EQ(entry.kind, EntryKind::kMissing);
+    EXPECT_EQ(entry.read, c.open);
+    EXPECT_EQ(entry.write, c.open);
+    EXPECT_EQ(entry.create, c.create);
   }
   EXPECT_EQ(m.Entries(""), Spelled(m, {"plain.txt", "sub"}, {"missing.txt"}));
   EXPECT_EQ(m.Entries("sub"), Spelled(m, {}));
@@ -503,10 +553,10 @@ TYPED_TEST(PlatformContract, AReadOnlyFileIsNeverWritten) {
   if (!m.AddLink("ro-link.txt", "ro.txt")) names.push_back("RO-LINK.TXT");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(m.Full(name), Access::kWrite, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Create(m.Full(name), &handle), Condition::kAccessDenied);
+    const HostEntry entry = LookUpThenCall(m, m.Full(name));
+    EXPECT_EQ(entry.write, Condition::kAccessDenied);
+    EXPECT_EQ(entry.create, Condition::kAccessDenied);
+    EXPECT_TRUE(entry.read_only);
     EXPECT_EQ(FileOf(host, m.Full(name)), "keep");
   }
   EXPECT_EQ(m.Contents("ro.txt"), "keep");
@@ -520,12 +570,11 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
   for (const std::string& name :
        std::vector<std::string>{m.Full("SUB"), m.Full("SUB\\"), "C:\\"}) {
     SCOPED_TRACE(name);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(name, Access::kRead, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Create(name, &handle), Condition::kAccessDenied);
+    const HostEntry entry = LookUpThenCall(m, name);
+    EXPECT_EQ(entry.kind, EntryKind::kFolder);
+    EXPECT_EQ(entry.read, Condition::kAccessDenied);
+    EXPECT_EQ(entry.write, Condition::kAccessDenied);
+    EXPECT_EQ(entry.create, Condition::kAccessDenied);
   }
   // A folder is a host file of its own, which no file is the same as.
   FileIdentity folder;
@@ -540,8 +589,10 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
 // --- Looking up.
 
 // LookUp answers what Open and Create then do, and says what is there,
-// without changing anything: a file, a read-only file, a folder, a name
-// not there in a folder that is, a name in a folder that is not, NUL.
+// without changing anything, for every kind of entry a machine can hold: a
+// file, a read-only one, one under a link, a folder, a name not there in a
+// folder that is, a name in a folder that is not, NUL, a FIFO, a descriptor
+// the program holds.
 TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
   Machine& m = this->machine_;
   Platform& host = m.platform();
@@ -553,40 +604,51 @@ TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
     std::string name;
     EntryKind kind;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {m.Full("IN.TXT"), EntryKind::kFile},
       {m.Full("RO.TXT"), EntryKind::kFile},
       {m.Full("SUB"), EntryKind::kFolder},
       {m.Full("NEW.TXT"), EntryKind::kMissing},
       {m.Full("NODIR\\NEW.TXT"), EntryKind::kMissing},
+      {m.Full("IN.TXT\\NEW.TXT"), EntryKind::kMissing},
       {m.Full("NUL"), EntryKind::kNullDevice},
   };
+  // What only some machines hold, each looked up as it is set up: a later
+  // Create would empty the file a link or descriptor stands for.
+  if (!m.AddLink("link.txt", "in.txt")) {
+    cases.push_back({m.Full("LINK.TXT"), EntryKind::kFile});
+  }
+  if (!m.AddPipe("fifo")) cases.push_back({m.Full("FIFO"), EntryKind::kPipe});
+  std::vector<std::string> descriptor;
+  if (!m.HeldDescriptor("held", &descriptor)) {
+    cases.push_back({descriptor.front(), EntryKind::kDescriptor});
+  }
+  // Before the creations below empty it.
+  const HostEntry in = host.LookUp(m.Full("IN.TXT"));
+  EXPECT_FALSE(in.read_only);
+  EXPECT_EQ(in.size_bytes, 3u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::string> before = m.Entries("");
-    const HostEntry entry = host.LookUp(c.name);
+    FileIdentity identity;
+    const Condition identified = host.Identify(c.name, &identity);
+    const HostEntry entry = LookUpThenCall(m, c.name);
     EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
-    Handle handle = -1;
-    const Condition read = host.Open(c.name, Access::kRead, &handle);
-    if (read == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.read, read);
-    const Condition write = host.Open(c.name, Access::kWrite, &handle);
-    if (write == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.write, write);
-    const Condition create = host.Create(c.name, &handle);
-    if (create == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.create, create);
-    if (c.kind == EntryKind::kFile) {
-      FileIdentity identity;
-      ASSERT_EQ(host.Identify(c.name, &identity), Condition::kOk);
+    if (c.kind != EntryKind::kMissing) {
+      ASSERT_EQ(identified, Condition::kOk);
       EXPECT_TRUE(SameFile(entry.identity, identity));
     }
   }
   EXPECT_TRUE(host.LookUp(m.Full("RO.TXT")).read_only);
-  EXPECT_FALSE(host.LookUp(m.Full("IN.TXT")).read_only);
   EXPECT_EQ(host.LookUp(m.Full("NODIR\\NEW.TXT")).missing_folder,
             Upper(m.Full("NODIR")));
+  // A file is no folder.
+  EXPECT_EQ(host.LookUp(m.Full("IN.TXT\\NEW.TXT")).missing_folder,
+            Upper(m.Full("IN.TXT")));
+  if (!descriptor.empty()) {
+    const HostEntry held = host.LookUp(descriptor.front());
+    EXPECT_EQ(held.held, EntryKind::kFile);
+    EXPECT_EQ(held.create, Condition::kPathNotFound);  // nothing made there
+  }
 }
 
 // --- Same file.
@@ -735,12 +797,12 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
     for (const std::string& name :
          {m.Full(device), m.Full(device + ".TXT"), m.Full("SUB\\" + device)}) {
       SCOPED_TRACE(name);
-      Handle handle = -1;
-      EXPECT_EQ(host.Open(name, Access::kRead, &handle),
-                Condition::kUnknownUnit);
-      EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-                Condition::kUnknownUnit);
-      EXPECT_EQ(host.Create(name, &handle), Condition::kUnknownUnit);
+      const HostEntry entry = LookUpThenCall(m, name);
+      EXPECT_EQ(entry.read, Condition::kUnknownUnit);
+      EXPECT_EQ(entry.write, Condition::kUnknownUnit);
+      EXPECT_EQ(entry.create, Condition::kUnknownUnit);
+      EXPECT_EQ(entry.kind,
+                device == "CON" ? EntryKind::kTerminal : EntryKind::kDevice);
       // The node of a terminal may be there without the terminal.
       FileIdentity id;
       const Condition c = host.Identify(name, &id);
@@ -756,6 +818,9 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
   for (const auto& [unit, name] : units) {
     if (m.HasDevice(name)) continue;
     SCOPED_TRACE(name);
+    const HostEntry entry = host.LookUpDevice(unit);
+    EXPECT_EQ(entry.read, Condition::kUnknownUnit);
+    EXPECT_EQ(entry.write, Condition::kUnknownUnit);
     Handle handle = -1;
     EXPECT_EQ(host.OpenDevice(unit, Access::kWrite, &handle),
               Condition::kUnknownUnit);
@@ -863,10 +928,8 @@ TYPED_TEST(PlatformContract, AFullDiskShowsAsAShortWrite) {
 
 TYPED_TEST(PlatformContract, AFolderWithNoRoomForAnEntryIsADirectoryFull) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddFullFolder("full"));
-  Handle handle = -1;
-  EXPECT_EQ(host.Create(m.Full("FULL\\NEW.TXT"), &handle),
+  EXPECT_EQ(LookUpThenCall(m, m.Full("FULL\\NEW.TXT")).create,
             Condition::kDirectoryFull);
   EXPECT_EQ(m.Entries("full"), Spelled(m, {}));
 }
@@ -875,28 +938,27 @@ TYPED_TEST(PlatformContract, AWriteProtectedDiskIsReadOnly) {
   Machine& m = this->machine_;
   Platform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddWriteProtectedFolder("ro", "in.txt", "keep"));
-  Handle handle = -1;
-  EXPECT_EQ(host.Open(m.Full("RO\\IN.TXT"), Access::kWrite, &handle),
-            Condition::kWriteProtected);
-  EXPECT_EQ(host.Create(m.Full("RO\\IN.TXT"), &handle),
-            Condition::kWriteProtected);
-  EXPECT_EQ(host.Create(m.Full("RO\\NEW.TXT"), &handle),
+  const HostEntry in = LookUpThenCall(m, m.Full("RO\\IN.TXT"));
+  EXPECT_EQ(in.read, Condition::kOk);
+  EXPECT_EQ(in.write, Condition::kWriteProtected);
+  EXPECT_EQ(in.create, Condition::kWriteProtected);
+  EXPECT_EQ(LookUpThenCall(m, m.Full("RO\\NEW.TXT")).create,
             Condition::kWriteProtected);
   EXPECT_EQ(FileOf(host, m.Full("RO\\IN.TXT")), "keep");
   EXPECT_EQ(m.Entries("ro"), Spelled(m, {"in.txt"}));
 }
 
+// What another program holds so that it can be read but not written: on
+// Windows a file it opened sharing only reading, on Linux a program that
+// runs (Linux knows no other sharing).
 TYPED_TEST(PlatformContract, AFileAnotherProgramHoldsIsASharingViolation) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   std::string name;
   SKIP_UNLESS_SET_UP(m.FileInUse(&name));
-  Handle handle = -1;
-  EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-            Condition::kSharingViolation);
-  EXPECT_EQ(host.Create(name, &handle), Condition::kSharingViolation);
-  ASSERT_EQ(host.Open(name, Access::kRead, &handle), Condition::kOk);
-  host.Close(handle);
+  const HostEntry entry = LookUpThenCall(m, name);
+  EXPECT_EQ(entry.read, Condition::kOk);
+  EXPECT_EQ(entry.write, Condition::kSharingViolation);
+  EXPECT_EQ(entry.create, Condition::kSharingViolation);
 }
 
 // No opening of any kind gets a handle, and a creation refused for it
@@ -943,28 +1005,90 @@ TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   EXPECT_EQ(host.CommandTailLoss().why, TailCut::kNone);
 }
 
-// Every other drive letter has no current directory, and names on it reach
-// no unit.
+// A drive letter that names no drive has no current directory, and a name
+// on it, relative or full, reaches no unit ("Device unavailable").
+void ExpectNoDrive(Machine& m, char drive) {
+  SCOPED_TRACE(drive);
+  Platform& host = m.platform();
+  std::string none = "unchanged";
+  EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
+  EXPECT_EQ(none, "unchanged");
+  const std::string name{drive, ':', '\\', 'X'};
+  FileIdentity id;
+  EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
+  const HostEntry entry = LookUpThenCall(m, name);
+  EXPECT_EQ(entry.kind, EntryKind::kMissing);
+  EXPECT_EQ(entry.read, Condition::kUnknownUnit);
+  EXPECT_EQ(entry.write, Condition::kUnknownUnit);
+  EXPECT_EQ(entry.create, Condition::kUnknownUnit);
+}
+
+TYPED_TEST(PlatformContract, ADriveThatIsNotThereIsAnUnknownUnit) {
+  Machine& m = this->machine_;
+  char drive = 0;
+  SKIP_UNLESS_SET_UP(m.MissingDrive(&drive));
+  ExpectNoDrive(m, drive);
+}
+
 TYPED_TEST(PlatformContract, DriveCIsTheOnlyDrive) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.OneDriveOnly());
-  EXPECT_EQ(host.CurrentDrive(), 'C');
+  EXPECT_EQ(m.platform().CurrentDrive(), 'C');
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
-    if (drive == 'C') continue;
-    SCOPED_TRACE(drive);
-    std::string none = "unchanged";
-    EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
-    EXPECT_EQ(none, "unchanged");
-    const std::string name{drive, ':', '\\', 'X'};
-    FileIdentity id;
-    EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(name, Access::kRead, &handle), Condition::kUnknownUnit);
-    EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-              Condition::kUnknownUnit);
-    EXPECT_EQ(host.Create(name, &handle), Condition::kUnknownUnit);
+    if (drive != 'C') ExpectNoDrive(m, drive);
   }
+}
+
+// --- Names of the descriptors the program holds.
+
+// A descriptor the program does not hold is a name that does not exist,
+// where nothing is ever created: 53 as the input, 76 as the output.
+void ExpectNotOpen(Machine& m, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    FileIdentity id;
+    EXPECT_EQ(m.platform().Identify(name, &id), Condition::kFileNotFound);
+    const HostEntry entry = LookUpThenCall(m, name);
+    EXPECT_EQ(entry.kind, EntryKind::kMissing);
+    EXPECT_EQ(entry.read, Condition::kFileNotFound);
+    EXPECT_EQ(entry.write, Condition::kFileNotFound);
+    EXPECT_EQ(entry.create, Condition::kPathNotFound);
+  }
+}
+
+TYPED_TEST(PlatformContract, ADescriptorThatIsNotOpenIsNoFile) {
+  Machine& m = this->machine_;
+  std::vector<std::string> names;
+  SKIP_UNLESS_SET_UP(m.DescriptorNotOpen(&names));
+  ExpectNotOpen(m, names);
+}
+
+// The host fills a standard handle that was closed at start, so that no
+// file takes its number, but its names stay those of a descriptor that is
+// not open: no output is thrown away unseen.
+TYPED_TEST(PlatformContract, AStandardHandleClosedAtStartIsNotOpen) {
+  Machine& m = this->machine_;
+  m.AddFile("in.txt", "in");
+  test_support::Unsupported why;
+  int closed = 0;
+  for (const Handle handle : {kStdIn, kStdOut, kStdErr}) {
+    SCOPED_TRACE(handle);
+    std::vector<std::string> names;
+    if (test_support::Unsupported not_here =
+            m.RestartWithClosed(handle, &names)) {
+      why = std::move(not_here);
+      continue;
+    }
+    ++closed;
+    ExpectNotOpen(m, names);
+    Handle opened = -1;
+    ASSERT_EQ(m.platform().Open(m.Full("IN.TXT"), Access::kRead, &opened),
+              Condition::kOk);
+    EXPECT_NE(opened, handle);
+    m.platform().Close(opened);
+  }
+  if (closed == 0) GTEST_SKIP() << *why;
+  if (why) std::printf("not closed here: %s\n", why->c_str());
 }
 
 }  // namespace

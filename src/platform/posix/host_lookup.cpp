@@ -77,13 +77,27 @@ int AccessError(const std::string& path, int mode) {
              : errno;
 }
 
+// What an opening of a regular file for writing would answer, learnt by one
+// that neither creates nor cuts it, closed at once: only an opening tells
+// that the file is a program that runs, which access(2) does not. A lease
+// another program holds is waited for by the real opening, and answers no.
+int WriteError(const std::string& path) {
+  const int fd = OpenHost(path.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd < 0) return errno == EWOULDBLOCK ? 0 : errno;
+  ::close(fd);
+  return 0;
+}
+
 // What opening an entry that is there would answer: the controlling
 // terminal's node is there also for a process that has none.
-Condition OpenAnswer(const std::string& path, Access access, bool unit) {
+Condition OpenAnswer(const std::string& path, const struct stat& st,
+                     Access access, bool unit) {
   if (IsControllingTerminalNode(path) && !HasControllingTerminal()) {
     return UnitRefusal(ENXIO);
   }
-  const int error = AccessError(path, access == Access::kRead ? R_OK : W_OK);
+  const int error = access == Access::kRead ? AccessError(path, R_OK)
+                    : S_ISREG(st.st_mode)   ? WriteError(path)
+                                            : AccessError(path, W_OK);
   if (error == 0) return Condition::kOk;
   return unit ? UnitRefusal(error) : RefusalOf(error, path);
 }
@@ -125,11 +139,12 @@ Condition Foresee(const Place& place, const Aim& aim, Access access) {
       return Condition::kOk;
     case Way::kDevice:
     case Way::kOpen:
-      return OpenAnswer(place.path, access, /*unit=*/false);
+      return OpenAnswer(place.path, place.st, access, /*unit=*/false);
     case Way::kCreate:
       // Creating over an entry opens it to be emptied.
-      return place.there ? OpenAnswer(place.path, Access::kWrite, false)
-                         : CreateAnswer(place.path);
+      return place.there
+                 ? OpenAnswer(place.path, place.st, Access::kWrite, false)
+                 : CreateAnswer(place.path);
   }
   return Condition::kUnknownReason;
 }
@@ -403,8 +418,8 @@ HostEntry LookUpUnit(DeviceUnit unit) {
     return entry;
   }
   entry.identity = IdentityOf(st);
-  entry.read = OpenAnswer(entry.host_name, Access::kRead, /*unit=*/true);
-  entry.write = OpenAnswer(entry.host_name, Access::kWrite, /*unit=*/true);
+  entry.read = OpenAnswer(entry.host_name, st, Access::kRead, /*unit=*/true);
+  entry.write = OpenAnswer(entry.host_name, st, Access::kWrite, /*unit=*/true);
   return entry;
 }
 
