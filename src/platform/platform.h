@@ -104,10 +104,9 @@ struct HostEntry {
   // Of a host_name that is a symbolic link: the link's text, as it was
   // made ("../data/in.txt"); empty for any other entry.
   std::string link_target;
-  // Of a name that is not there: the host file Create would make, host_name
-  // itself or, when host_name is a link that points at nothing yet, the
-  // file it leads to; empty when no file can be made under the name (a ring
-  // of links, no folder, a descriptor).
+  // Of a name that is not there and that Create would make: the host file
+  // it makes, host_name itself or, when host_name is a link that points at
+  // nothing yet, the file the link leads to. Empty for any other name.
   std::string created_name;
   // For a name whose folders are not all there: the fully qualified name of
   // the first one that is not ("C:\DATA\NODIR").

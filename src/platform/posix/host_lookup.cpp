@@ -392,7 +392,7 @@ HostEntry HostLookup::LookUp(const std::string& full_name) const {
       int error = 0;
       const std::string made = CreatedAt(fresh.path, &error);
       if (error == 0) {
-        entry.created_name = made;
+        if (entry.create == Condition::kOk) entry.created_name = made;
         entry.free_bytes = FreeBytes(FolderOf(made));
       }
     }
