@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,33 +216,41 @@ TEST_F(HostLookUpTest, TheFileSizeLimit) {
 // blocks a file system keeps back for it, another user not.
 TEST_F(HostLookUpTest, TheRoomIsThisUsersRoom) {
   if (::geteuid() != 0) GTEST_SKIP() << "the superuser's room needs root";
-  struct statvfs fs;
-  ASSERT_EQ(::statvfs(Here(".").c_str(), &fs), 0);
-  const std::uint64_t kept =
-      static_cast<std::uint64_t>(fs.f_bfree - fs.f_bavail) * fs.f_frsize;
-  constexpr std::uint64_t kDrift = 64 << 20;  // what others write meanwhile
-  if (kept < 16 * kDrift) {
-    GTEST_SKIP() << "this file system keeps too little back for root";
-  }
   Touch("file.txt");
   ::chmod(root().c_str(), 0755);
   ::chmod(Here(".").c_str(), 0755);
   const std::string name = Full("FILE.TXT");
-  const std::uint64_t for_root = host_.LookUp(name).free_bytes;
-  test_support::Child as_nobody;
-  as_nobody.body = [&] {
+  // The disk is shared with whatever else runs: the room as root, as
+  // nobody, and what is kept back are asked one right after the other.
+  test_support::Child child;
+  child.body = [&] {
+    const std::uint64_t for_root = host_.LookUp(name).free_bytes;
     if (::seteuid(65534) != 0) return 2;
-    std::printf("%llu",
-                static_cast<unsigned long long>(host_.LookUp(name).free_bytes));
-    return std::fflush(stdout) == 0 ? 0 : 3;
+    const std::uint64_t for_nobody = host_.LookUp(name).free_bytes;
+    struct statvfs fs;
+    if (::seteuid(0) != 0 || ::statvfs(Here(".").c_str(), &fs) != 0) return 3;
+    std::printf("%llu %llu %llu", static_cast<unsigned long long>(for_root),
+                static_cast<unsigned long long>(for_nobody),
+                static_cast<unsigned long long>(fs.f_bfree - fs.f_bavail) *
+                    fs.f_frsize);
+    return std::fflush(stdout) == 0 ? 0 : 4;
   };
-  const test_support::Ended ended = test_support::Run(as_nobody);
+  const test_support::Ended ended = test_support::Run(child);
   ASSERT_EQ(ended.status, 0);
-  const std::uint64_t for_nobody =
-      std::strtoull(ended.out.c_str(), nullptr, 10);
+  unsigned long long for_root = 0;
+  unsigned long long for_nobody = 0;
+  unsigned long long kept = 0;
+  ASSERT_EQ(std::sscanf(ended.out.c_str(), "%llu %llu %llu", &for_root,
+                        &for_nobody, &kept),
+            3);
+  constexpr unsigned long long kDrift = 16 << 20;
+  if (kept < 4 * kDrift) {
+    GTEST_SKIP() << "this file system keeps too little back for root";
+  }
   ASSERT_GT(for_root, for_nobody);
-  const std::uint64_t difference = for_root - for_nobody;
-  EXPECT_LT(difference > kept ? difference - kept : kept - difference, kDrift);
+  const unsigned long long difference = for_root - for_nobody;
+  EXPECT_LT(difference > kept ? difference - kept : kept - difference, kDrift)
+      << "root " << for_root << ", nobody " << for_nobody << ", kept " << kept;
 }
 
 }  // namespace
