@@ -229,11 +229,16 @@ TEST_F(HostLookUpTest, TheRoomIsThisUsersRoom) {
     const std::uint64_t for_nobody = host_.LookUp(name).free_bytes;
     struct statvfs fs;
     if (::seteuid(0) != 0 || ::statvfs(Here(".").c_str(), &fs) != 0) return 3;
-    std::printf("%llu %llu %llu", static_cast<unsigned long long>(for_root),
-                static_cast<unsigned long long>(for_nobody),
-                static_cast<unsigned long long>(fs.f_bfree - fs.f_bavail) *
-                    fs.f_frsize);
-    return std::fflush(stdout) == 0 ? 0 : 4;
+    // Past stdio, whose buffer holds what the test wrote before the fork.
+    char text[64];
+    const int n = std::snprintf(
+        text, sizeof text, "%llu %llu %llu",
+        static_cast<unsigned long long>(for_root),
+        static_cast<unsigned long long>(for_nobody),
+        static_cast<unsigned long long>(fs.f_bfree - fs.f_bavail) *
+            fs.f_frsize);
+    return ::write(STDOUT_FILENO, text, static_cast<std::size_t>(n)) == n ? 0
+                                                                          : 4;
   };
   const test_support::Ended ended = test_support::Run(child);
   ASSERT_EQ(ended.status, 0);
