@@ -526,6 +526,8 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
        Condition::kPathNotFound},  // a folder with no name
       {m.Full("NODIR\\NUL"), Condition::kPathNotFound,
        Condition::kPathNotFound},  // a device only in a folder that is there
+      {m.Full("NEW\\"), Condition::kPathNotFound,
+       Condition::kPathNotFound},  // no folder is made, and no file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -991,6 +993,7 @@ TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   std::string directory;
   ASSERT_EQ(host.CurrentDirectory(drive, &directory), Condition::kOk);
   EXPECT_EQ(directory, Upper(directory));
+  EXPECT_EQ(directory.find('/'), std::string::npos);
   if (!directory.empty()) {  // the root is ""
     EXPECT_NE(directory.front(), '\\');
     EXPECT_NE(directory.back(), '\\');

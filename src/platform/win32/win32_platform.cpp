@@ -16,7 +16,6 @@ namespace {
 
 constexpr Handle kFirstHandle = 5;  // after the standard ones, as on DOS
 constexpr int kConsoleColors = 16;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 constexpr DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
                                STD_ERROR_HANDLE};
@@ -101,7 +100,7 @@ void Win32Platform::Start() {
     if (IsClosed(::GetStdHandle(kStandard[i]))) {
       const HANDLE null =
           ::CreateFileW(L"NUL", i == 0 ? GENERIC_READ : GENERIC_WRITE,
-                        kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+                        kDosSharing, nullptr, OPEN_EXISTING, 0, nullptr);
       if (null != INVALID_HANDLE_VALUE) ::SetStdHandle(kStandard[i], null);
     }
     handles_[i] = Describe(::GetStdHandle(kStandard[i]), false);
@@ -167,19 +166,10 @@ Handle Win32Platform::Add(const OpenHandle& open) {
 Condition Win32Platform::OpenHostPath(const std::wstring& path, Access access,
                                       DWORD disposition, bool device,
                                       Handle* handle) {
-  DWORD rights = access == Access::kRead ? GENERIC_READ : GENERIC_WRITE;
-  DWORD share = kShareAll;
-  if (device && IsConsolePath(path.c_str())) {
-    // The console's modes are asked and set through a handle that reads.
-    rights = GENERIC_READ | GENERIC_WRITE;
-  } else if (device && IsPortPath(path.c_str())) {
-    // A port is the program's alone while it is open, and set up through
-    // the handle.
-    rights = GENERIC_READ | GENERIC_WRITE;
-    share = 0;
-  }
-  const HANDLE h = ::CreateFileW(path.c_str(), rights, share, nullptr,
-                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const Opening opening = OpeningOf(path.c_str(), access, device);
+  const HANDLE h =
+      ::CreateFileW(path.c_str(), opening.rights, opening.share, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError({.device = device});
   OpenHandle open = Describe(h, true);
   if (device) open.device = DeviceNumber(path.c_str());
@@ -187,50 +177,30 @@ Condition Win32Platform::OpenHostPath(const std::wstring& path, Access access,
   return Condition::kOk;
 }
 
-Condition Win32Platform::OpenDosDevice(const wchar_t* path, Access access,
-                                       Handle* handle) {
-  if (const Condition c = DeviceAnswer(path); c != Condition::kOk) return c;
-  return OpenHostPath(path, access, OPEN_EXISTING, true, handle);
-}
-
-// The rules are host_lookup's, which LookUp answers from.
-Condition Win32Platform::OpenName(const std::string& full_name, Access access,
-                                  bool create, Handle* handle) {
-  HostName name;
-  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
-    return c;
-  // A name that ends with a separator is a folder, which is no file; one
-  // that is not there is never created as a file.
-  if (name.last.empty())
-    return FolderAnswer(name.path, Condition::kAccessDenied);
-  if (name.device) {
-    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-    return OpenDosDevice(ReservedNameDevice(name.last, access), access, handle);
+// What the rules decided (host_lookup.h), which LookUp foresees.
+Condition Win32Platform::Carry(const Aim& aim, Access access, Handle* handle) {
+  switch (aim.way) {
+    case Way::kRefused:
+      return aim.refusal;
+    case Way::kDevice:
+      return OpenHostPath(aim.device, access, OPEN_EXISTING, true, handle);
+    case Way::kOpen:
+      return OpenHostPath(aim.name.path, access, OPEN_EXISTING, false, handle);
+    case Way::kCreate:
+      return OpenHostPath(aim.name.path, Access::kWrite, CREATE_ALWAYS, false,
+                          handle);
   }
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  const Condition found = Probe(name.path, &data);
-  if (found == Condition::kOk) {
-    const Condition c = create ? CreateRule(data.dwFileAttributes)
-                               : OpenRule(data.dwFileAttributes, access);
-    if (c != Condition::kOk) return c;
-  } else if (!create || found != Condition::kFileNotFound) {
-    return found;
-  }
-  return OpenHostPath(name.path, access, create ? CREATE_ALWAYS : OPEN_EXISTING,
-                      false, handle);
+  return Condition::kUnknownReason;
 }
 
 Condition Win32Platform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
-  return OpenName(full_name, access, false, handle);
+  return Carry(AimToOpen(names_, full_name, access), access, handle);
 }
 
 // Normal attributes; an existing file is emptied.
 Condition Win32Platform::Create(const std::string& full_name, Handle* handle) {
-  return OpenName(full_name, Access::kWrite, true, handle);
+  return Carry(AimToCreate(names_, full_name), Access::kWrite, handle);
 }
 
 Condition Win32Platform::Close(Handle handle) {
@@ -375,28 +345,7 @@ Condition Win32Platform::SetRawMode(Handle handle) {
 
 Condition Win32Platform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
-  HostName name;
-  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
-    return c;
-  if (name.device) {
-    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-    const wchar_t* device = ReservedNameDevice(name.last, Access::kRead);
-    if (const Condition c = DeviceAnswer(device); c != Condition::kOk) return c;
-    *identity = DeviceIdentity(device);
-    return Condition::kOk;
-  }
-  // Asked without reading or writing; a folder answers too, and a name that
-  // ends with a separator must be one.
-  if (name.last.empty()) {
-    if (const Condition c = FolderAnswer(name.path, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-  }
-  return IdentifyPath(name.path, identity);
+  return IdentifyName(names_, full_name, identity);
 }
 
 Condition Win32Platform::IdentifyHandle(Handle handle, FileIdentity* identity) {
@@ -431,7 +380,7 @@ HostEntry Win32Platform::LookUpDevice(DeviceUnit unit) {
 
 Condition Win32Platform::OpenDevice(DeviceUnit unit, Access access,
                                     Handle* handle) {
-  return OpenDosDevice(DeviceUnitPath(unit, access), access, handle);
+  return Carry(AimToOpenUnit(unit, access), access, handle);
 }
 
 // Every byte passes; a read waits until the bytes asked for have come.
