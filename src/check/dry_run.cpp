@@ -45,7 +45,7 @@ void AddInputFacts(RunFacts& facts, platform::Platform& platform,
   }
 }
 
-std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
+std::unique_ptr<platform::HostPlatform> HostOf(const CommandLine& line) {
   const std::vector<const char*> argv = DrovalinArgv(line.words);
   return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
 }
@@ -53,9 +53,9 @@ std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
 DryRun::DryRun(const CommandLine& line)
     : host_(HostOf(line)),
       overlay_(*host_),
-      names_(overlay_, facts_.command),
+      names_(*host_, facts_.command),
       trace_(names_.Namer(), nullptr) {
-  facts_.command = ReadCommandNames(overlay_, line.words);
+  facts_.command = ReadCommandNames(*host_, line.words);
   facts_.trace = &trace_;
 }
 

@@ -17,6 +17,7 @@
 #include "check/run_facts.h"
 #include "check/trace.h"
 #include "core/error_trap.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -25,7 +26,7 @@ namespace check {
 // program's start, which reads the working directory.
 class Names {
  public:
-  Names(platform::Platform& platform, const CommandNames& command)
+  Names(platform::HostPlatform& platform, const CommandNames& command)
       : platform_(platform), command_(command) {}
 
   const NameOnHost& Of(int file_number);
@@ -34,7 +35,7 @@ class Names {
   }
 
  private:
-  platform::Platform& platform_;
+  platform::HostPlatform& platform_;
   const CommandNames& command_;
   std::map<int, NameOnHost> names_;
 };
@@ -48,7 +49,7 @@ inline int Argc(const std::vector<const char*>& argv) {
 
 // The host platform of a run of drovalin with the words of drovalin-check's
 // command line.
-std::unique_ptr<platform::Platform> HostOf(const CommandLine& line);
+std::unique_ptr<platform::HostPlatform> HostOf(const CommandLine& line);
 
 // The input's facts where they can be known: a disk file is read (again,
 // after a run that did not read it to its end), the null device gives
@@ -64,6 +65,7 @@ class DryRun {
   // The host as the run sees it, and what it would write; the platform to
   // run the program on is this one, or a decorator over it.
   OverlayPlatform& overlay() { return overlay_; }
+  platform::HostPlatform& host() { return *host_; }
   const CommandNames& command() const { return facts_.command; }
   Names& names() { return names_; }
   Trace& trace() { return trace_; }
@@ -78,7 +80,7 @@ class DryRun {
   int ExitStatus() const;
 
  private:
-  std::unique_ptr<platform::Platform> host_;
+  std::unique_ptr<platform::HostPlatform> host_;
   OverlayPlatform overlay_;
   RunFacts facts_;
   Names names_;

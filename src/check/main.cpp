@@ -23,7 +23,6 @@
 #include "check/trace.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 namespace check {
@@ -39,8 +38,8 @@ int Run(const CommandLine& line) {
   RunObserver watched(*host);
   RunFacts facts;
   facts.dry_run = false;
-  facts.command = ReadCommandNames(watched, line.words);
-  Names names(watched, facts.command);
+  facts.command = ReadCommandNames(*host, line.words);
+  Names names(*host, facts.command);
   // On a terminal the lines wait for the end of the run, when the terminal
   // is as it was: the screen keeps its own cursor while the program runs.
   const bool on_terminal = host->ViewOfTerminal(platform::kStdErr).terminal;

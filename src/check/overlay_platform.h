@@ -1,6 +1,6 @@
 // The dry run's host: a decorator over the real platform that lets the
 // program read disk files and nothing else. What each call would meet comes
-// from the host's own look-up (Platform::LookUp), so the dry run refuses
+// from the host's own look-up (HostInquiry::LookUp), so the dry run refuses
 // exactly what the run would. A file the program would create, cut or
 // write lives in memory (only its byte and line counts are kept), within the
 // room the host says it has; a device, a FIFO or a socket is never opened;
@@ -14,6 +14,7 @@
 
 #include "check/written_bytes.h"
 #include "platform/forwarding_platform.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -33,8 +34,8 @@ struct OverlayFile {
 
 class OverlayPlatform : public platform::ForwardingPlatform {
  public:
-  explicit OverlayPlatform(platform::Platform& host)
-      : ForwardingPlatform(host) {}
+  explicit OverlayPlatform(platform::HostPlatform& host)
+      : ForwardingPlatform(host), host_(host) {}
 
   // What the run would have written, by fully qualified name or, for a
   // device name, its unit's host name; nullptr for a name it never opened
@@ -90,6 +91,7 @@ class OverlayPlatform : public platform::ForwardingPlatform {
   void AddDiskFile(const std::string& full_name,
                    const platform::HostEntry& entry, bool created);
 
+  platform::HostInquiry& host_;
   std::map<platform::Handle, Stand> stands_;
   std::map<std::string, OverlayFile> files_;
   WrittenBytes console_;

@@ -1,7 +1,7 @@
 #include "check/refusals.h"
 
 #include "core/runtime_error.h"
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 #include "textio/names/full_name.h"
 

@@ -15,7 +15,6 @@
 #include "check/show_platform.h"
 #include "check/trace.h"
 #include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 namespace check {
@@ -35,8 +34,8 @@ int Show(const CommandLine& line) {
   const ShowOptions& options = line.show;
   const std::vector<const char*> argv = DrovalinArgv(words);
   DryRun run(line);
-  ListingStyle style = ChooseStyle(
-      options.color, run.overlay().ViewOfTerminal(platform::kStdOut));
+  ListingStyle style =
+      ChooseStyle(options.color, run.host().ViewOfTerminal(platform::kStdOut));
   style.all = options.all;
   std::unique_ptr<LineSink> sink;
   TextListing* text = nullptr;

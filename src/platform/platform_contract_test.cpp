@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "test_support/fake_machine.h"
 #include "test_support/machine.h"
@@ -190,7 +191,7 @@ std::string FileOf(Platform& host, const std::string& full_name) {
 // (for reading, then writing) and Create then answer, and changes nothing
 // in the working folder. Create comes last: it may empty a file.
 HostEntry LookUpThenCall(Machine& m, const std::string& name) {
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::vector<std::string> before = m.Entries("");
   const HostEntry entry = host.LookUp(name);
   EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
@@ -234,7 +235,7 @@ TYPED_TEST_SUITE(PlatformContract, Machines, MachineName);
 
 TYPED_TEST(PlatformContract, CreateMakesAnEmptyFileOrEmptiesOne) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("old.txt", "old contents");
   for (const std::string relative : {"new.txt", "old.txt"}) {
     SCOPED_TRACE(relative);
@@ -255,7 +256,7 @@ TYPED_TEST(PlatformContract, CreateMakesAnEmptyFileOrEmptiesOne) {
 // a write of zero bytes cuts the file where the handle stands.
 TYPED_TEST(PlatformContract, WritesGoWhereTheHandleStandsAndZeroBytesCut) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string old = Pattern(4 * kBlock);
   const std::string block = std::string(kBlock + 88, 'b');
   struct Case {
@@ -295,7 +296,7 @@ TYPED_TEST(PlatformContract, WritesGoWhereTheHandleStandsAndZeroBytesCut) {
 // up to its size, and at the end nothing, as often as it is asked.
 TYPED_TEST(PlatformContract, ReadsGiveTheFileInBlocksThenNothing) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(2 * kBlock + 276);
   m.AddFile("in.txt", bytes);
   m.AddFile("empty.txt", "");
@@ -322,7 +323,7 @@ TYPED_TEST(PlatformContract, ReadsGiveTheFileInBlocksThenNothing) {
 // after the close every byte is there.
 TYPED_TEST(PlatformContract, WritesInBlocksReachTheFileWhole) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock + 100);
   Handle handle = -1;
   ASSERT_EQ(host.Create(m.Full("OUT.TXT"), &handle), Condition::kOk);
@@ -335,7 +336,7 @@ TYPED_TEST(PlatformContract, WritesInBlocksReachTheFileWhole) {
 
 TYPED_TEST(PlatformContract, AClosedHandleIsRefusedEverywhere) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "abc");
   const Handle handle = Opened(host, m.Full("IN.TXT"), Access::kRead);
   ASSERT_EQ(host.Close(handle), Condition::kOk);
@@ -362,7 +363,7 @@ TYPED_TEST(PlatformContract, AClosedHandleIsRefusedEverywhere) {
 
 TYPED_TEST(PlatformContract, AHandleOnlyReadsOrOnlyWrites) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("file.txt", "abc");
   const Handle in = Opened(host, m.Full("FILE.TXT"), Access::kRead);
   const Handle out = Opened(host, m.Full("FILE.TXT"), Access::kWrite);
@@ -383,7 +384,7 @@ TYPED_TEST(PlatformContract, AHandleOnlyReadsOrOnlyWrites) {
 // the file's in order, and the end and the refusals are Read's.
 TYPED_TEST(PlatformContract, ReadingInPlaceGivesWhatReadGives) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock + 3);
   m.AddFile("in.txt", bytes);
   const Handle handle = Opened(host, m.Full("IN.TXT"), Access::kRead);
@@ -418,7 +419,7 @@ TYPED_TEST(PlatformContract, ReadingInPlaceGivesWhatReadGives) {
 // the file as any written bytes do.
 TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock);
   Handle handle = -1;
   ASSERT_EQ(host.Create(m.Full("OUT.TXT"), &handle), Condition::kOk);
@@ -446,7 +447,7 @@ TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
 // one keeps its own.
 TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("Sub Dir/In.Txt", "in");
   m.AddFile("plain", "plain");
   m.AddFile("sub/in", "dotless");
@@ -475,7 +476,7 @@ TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
 TYPED_TEST(PlatformContract,
            LowerCaseWinsThenUpperCaseThenTheFirstInByteOrder) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.KeepsLetterCase());
   struct Case {
     std::vector<std::string> entries;
@@ -506,7 +507,7 @@ TYPED_TEST(PlatformContract,
 // only what a folder that is there can hold.
 TYPED_TEST(PlatformContract, NamesThatReachNothing) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("plain.txt", "p");
   m.AddFolder("sub");
   struct Case {
@@ -548,7 +549,7 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
 // No write bit means read-only, also for the superuser, under a link too.
 TYPED_TEST(PlatformContract, AReadOnlyFileIsNeverWritten) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("ro.txt", "keep");
   m.MakeReadOnly("ro.txt");
   std::vector<std::string> names = {"RO.TXT"};
@@ -566,7 +567,7 @@ TYPED_TEST(PlatformContract, AReadOnlyFileIsNeverWritten) {
 
 TYPED_TEST(PlatformContract, AFolderIsNoFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   m.AddFile("file.txt", "f");
   for (const std::string& name :
@@ -597,7 +598,7 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
 // the program holds.
 TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "abc");
   m.AddFile("ro.txt", "keep");
   m.MakeReadOnly("ro.txt");
@@ -659,7 +660,7 @@ TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
 // every spelling of the name, and differ for another file.
 TYPED_TEST(PlatformContract, AnotherSpellingIsTheSameFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   m.AddFile("other.txt", "other");
   const Handle in = Opened(host, m.Full("IN.TXT"), Access::kRead);
@@ -702,7 +703,7 @@ TYPED_TEST(PlatformContract, AnotherSpellingIsTheSameFile) {
 // the way, reach the same file.
 TYPED_TEST(PlatformContract, ALinkIsTheSameFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   m.AddFile("sub/deep.txt", "deep");
   SKIP_UNLESS_SET_UP(m.AddLink("soft.txt", "in.txt"));
@@ -734,7 +735,7 @@ TYPED_TEST(PlatformContract, ALinkIsTheSameFile) {
 // name are files.
 TYPED_TEST(PlatformContract, NulIsTheNullDeviceInEveryFolder) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   FileIdentity first;
   ASSERT_EQ(host.Identify(m.Full("NUL"), &first), Condition::kOk);
@@ -787,7 +788,7 @@ TYPED_TEST(PlatformContract, NulIsTheNullDeviceInEveryFolder) {
 // taken for a disk file.
 TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   std::vector<std::string> absent;
   for (const std::string name : {"CON", "AUX", "COM1", "COM2", "COM3", "COM4",
@@ -836,7 +837,7 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
 // AUX is COM1 and PRN is LPT1; the four serial ports are four devices.
 TYPED_TEST(PlatformContract, AuxIsCom1AndPrnIsLpt1) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   for (const std::string name : {"COM1", "COM2", "COM3", "COM4", "LPT1"}) {
     if (!m.HasDevice(name)) (void)m.AddDevice(name);
   }
@@ -868,7 +869,7 @@ TYPED_TEST(PlatformContract, AuxIsCom1AndPrnIsLpt1) {
 // The device names and the units of the device table reach one device.
 TYPED_TEST(PlatformContract, DeviceNamesReachTheUnitsOfTheDeviceTable) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::vector<std::pair<DeviceUnit, std::string>> units = {
       {DeviceUnit::kTerminal, "CON"},  {DeviceUnit::kSerial1, "COM1"},
       {DeviceUnit::kSerial2, "COM2"},  {DeviceUnit::kPrinter1, "LPT1"},
@@ -898,7 +899,7 @@ TYPED_TEST(PlatformContract, DeviceNamesReachTheUnitsOfTheDeviceTable) {
 // the first 64 KiB, which a host may hold.
 TYPED_TEST(PlatformContract, AFullDiskShowsAsAShortWrite) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   constexpr std::size_t kPiece = 500;
   for (const std::size_t disk_bytes : {16 * 1024, 256 * 1024}) {
     SCOPED_TRACE(disk_bytes);
@@ -938,7 +939,7 @@ TYPED_TEST(PlatformContract, AFolderWithNoRoomForAnEntryIsADirectoryFull) {
 
 TYPED_TEST(PlatformContract, AWriteProtectedDiskIsReadOnly) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddWriteProtectedFolder("ro", "in.txt", "keep"));
   const HostEntry in = LookUpThenCall(m, m.Full("RO\\IN.TXT"));
   EXPECT_EQ(in.read, Condition::kOk);
@@ -967,7 +968,7 @@ TYPED_TEST(PlatformContract, AFileAnotherProgramHoldsIsASharingViolation) {
 // leaves nothing behind.
 TYPED_TEST(PlatformContract, NoFreeHandleIsRefusedAsSuch) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   SKIP_UNLESS_SET_UP(m.WithoutFreeHandles([&] {
     Handle handle = -1;
@@ -987,7 +988,7 @@ TYPED_TEST(PlatformContract, NoFreeHandleIsRefusedAsSuch) {
 
 TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const char drive = host.CurrentDrive();
   EXPECT_TRUE(drive >= 'A' && drive <= 'Z') << drive;
   std::string directory;
@@ -1012,7 +1013,7 @@ TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
 // on it, relative or full, reaches no unit ("Device unavailable").
 void ExpectNoDrive(Machine& m, char drive) {
   SCOPED_TRACE(drive);
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   std::string none = "unchanged";
   EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
   EXPECT_EQ(none, "unchanged");

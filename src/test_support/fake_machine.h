@@ -20,7 +20,7 @@ class FakeMachine : public Machine {
 
   FakeMachine() { fake_.OfferInPlace(true); }
 
-  platform::Platform& platform() override { return fake_; }
+  platform::HostPlatform& platform() override { return fake_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace test_support {
 
@@ -34,7 +34,7 @@ class Machine {
  public:
   virtual ~Machine() = default;
 
-  virtual platform::Platform& platform() = 0;
+  virtual platform::HostPlatform& platform() = 0;
 
   // The fully qualified name of `relative`, given as the program spells it
   // ("SUB\\IN.TXT"): the current drive and directory, and the name.

@@ -25,7 +25,7 @@ class PosixMachine : public Machine {
   PosixMachine();
   ~PosixMachine() override;
 
-  platform::Platform& platform() override { return *host_; }
+  platform::HostPlatform& platform() override { return *host_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;

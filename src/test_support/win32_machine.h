@@ -29,7 +29,7 @@ class Win32Machine : public Machine {
   Win32Machine();
   ~Win32Machine() override;
 
-  platform::Platform& platform() override { return *host_; }
+  platform::HostPlatform& platform() override { return *host_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/fake/fake_display.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::fake {
@@ -45,7 +46,7 @@ struct Call {
   Condition result;
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public HostPlatform {
  public:
   // Drive C:, current directory \WORK, which exists.
   FakePlatform();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/posix/host_names.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/posix/block_io.h"
 #include "platform/posix/disk_reader.h"
@@ -19,7 +20,7 @@
 
 namespace platform::posix {
 
-class PosixPlatform : public Platform {
+class PosixPlatform : public HostPlatform {
  public:
   // The command tail is made of the arguments, every name one whole
   // argument (MakeCommandTail).

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/win32/host_names.h"
 #include "platform/win32/windows_api.h"

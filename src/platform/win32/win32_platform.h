@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/win32/console_display.h"
 #include "platform/win32/host_command_tail.h"
@@ -24,7 +25,7 @@
 
 namespace platform::win32 {
 
-class Win32Platform : public Platform {
+class Win32Platform : public HostPlatform {
  public:
   // The command tail comes from `command_line`, or from the process's own
   // when it is nullptr, after the program's name and `own_words` words
