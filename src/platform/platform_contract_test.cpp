@@ -86,7 +86,26 @@ namespace {
 
 using test_support::Machine;
 
+// What a look-up says an opening for reading, one for writing and a
+// creation would meet.
+struct Answers {
+  Condition read;
+  Condition write;
+  Condition create;
+  bool operator==(const Answers&) const = default;
+};
+Answers AnswersOf(const HostEntry& entry) {
+  return {entry.read, entry.write, entry.create};
+}
+void PrintTo(const Answers& a, std::ostream* out) {
+  *out << "read " << NameOf(a.read) << ", write " << NameOf(a.write)
+       << ", create " << NameOf(a.create);
+}
+
 constexpr std::size_t kBlock = 512;
+// A name that reaches no unit: "Device unavailable" whatever is asked.
+constexpr Answers kNoUnit = {Condition::kUnknownUnit, Condition::kUnknownUnit,
+                             Condition::kUnknownUnit};
 
 // Skips the row for this machine, saying why, when it cannot set up what
 // the row needs.
@@ -536,9 +555,7 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
     EXPECT_EQ(host.Identify(c.name, &id), c.open);
     const HostEntry entry = LookUpThenCall(m, c.name);
     EXPECT_EQ(entry.kind, EntryKind::kMissing);
-    EXPECT_EQ(entry.read, c.open);
-    EXPECT_EQ(entry.write, c.open);
-    EXPECT_EQ(entry.create, c.create);
+    EXPECT_EQ(AnswersOf(entry), (Answers{c.open, c.open, c.create}));
   }
   EXPECT_EQ(m.Entries(""), Spelled(m, {"plain.txt", "sub"}, {"missing.txt"}));
   EXPECT_EQ(m.Entries("sub"), Spelled(m, {}));
@@ -575,9 +592,9 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
     SCOPED_TRACE(name);
     const HostEntry entry = LookUpThenCall(m, name);
     EXPECT_EQ(entry.kind, EntryKind::kFolder);
-    EXPECT_EQ(entry.read, Condition::kAccessDenied);
-    EXPECT_EQ(entry.write, Condition::kAccessDenied);
-    EXPECT_EQ(entry.create, Condition::kAccessDenied);
+    EXPECT_EQ(AnswersOf(entry),
+              (Answers{Condition::kAccessDenied, Condition::kAccessDenied,
+                       Condition::kAccessDenied}));
   }
   // A folder is a host file of its own, which no file is the same as.
   FileIdentity folder;
@@ -801,9 +818,7 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
          {m.Full(device), m.Full(device + ".TXT"), m.Full("SUB\\" + device)}) {
       SCOPED_TRACE(name);
       const HostEntry entry = LookUpThenCall(m, name);
-      EXPECT_EQ(entry.read, Condition::kUnknownUnit);
-      EXPECT_EQ(entry.write, Condition::kUnknownUnit);
-      EXPECT_EQ(entry.create, Condition::kUnknownUnit);
+      EXPECT_EQ(AnswersOf(entry), kNoUnit);
       EXPECT_EQ(entry.kind,
                 device == "CON" ? EntryKind::kTerminal : EntryKind::kDevice);
       // The node of a terminal may be there without the terminal.
@@ -942,9 +957,8 @@ TYPED_TEST(PlatformContract, AWriteProtectedDiskIsReadOnly) {
   HostPlatform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddWriteProtectedFolder("ro", "in.txt", "keep"));
   const HostEntry in = LookUpThenCall(m, m.Full("RO\\IN.TXT"));
-  EXPECT_EQ(in.read, Condition::kOk);
-  EXPECT_EQ(in.write, Condition::kWriteProtected);
-  EXPECT_EQ(in.create, Condition::kWriteProtected);
+  EXPECT_EQ(AnswersOf(in), (Answers{Condition::kOk, Condition::kWriteProtected,
+                                    Condition::kWriteProtected}));
   EXPECT_EQ(LookUpThenCall(m, m.Full("RO\\NEW.TXT")).create,
             Condition::kWriteProtected);
   EXPECT_EQ(FileOf(host, m.Full("RO\\IN.TXT")), "keep");
@@ -959,9 +973,9 @@ TYPED_TEST(PlatformContract, AFileAnotherProgramHoldsIsASharingViolation) {
   std::string name;
   SKIP_UNLESS_SET_UP(m.FileInUse(&name));
   const HostEntry entry = LookUpThenCall(m, name);
-  EXPECT_EQ(entry.read, Condition::kOk);
-  EXPECT_EQ(entry.write, Condition::kSharingViolation);
-  EXPECT_EQ(entry.create, Condition::kSharingViolation);
+  EXPECT_EQ(AnswersOf(entry),
+            (Answers{Condition::kOk, Condition::kSharingViolation,
+                     Condition::kSharingViolation}));
 }
 
 // No opening of any kind gets a handle, and a creation refused for it
@@ -1022,9 +1036,7 @@ void ExpectNoDrive(Machine& m, char drive) {
   EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
   const HostEntry entry = LookUpThenCall(m, name);
   EXPECT_EQ(entry.kind, EntryKind::kMissing);
-  EXPECT_EQ(entry.read, Condition::kUnknownUnit);
-  EXPECT_EQ(entry.write, Condition::kUnknownUnit);
-  EXPECT_EQ(entry.create, Condition::kUnknownUnit);
+  EXPECT_EQ(AnswersOf(entry), kNoUnit);
 }
 
 TYPED_TEST(PlatformContract, ADriveThatIsNotThereIsAnUnknownUnit) {
@@ -1054,9 +1066,9 @@ void ExpectNotOpen(Machine& m, const std::vector<std::string>& names) {
     EXPECT_EQ(m.platform().Identify(name, &id), Condition::kFileNotFound);
     const HostEntry entry = LookUpThenCall(m, name);
     EXPECT_EQ(entry.kind, EntryKind::kMissing);
-    EXPECT_EQ(entry.read, Condition::kFileNotFound);
-    EXPECT_EQ(entry.write, Condition::kFileNotFound);
-    EXPECT_EQ(entry.create, Condition::kPathNotFound);
+    EXPECT_EQ(AnswersOf(entry),
+              (Answers{Condition::kFileNotFound, Condition::kFileNotFound,
+                       Condition::kPathNotFound}));
   }
 }
 

@@ -90,6 +90,11 @@ Condition ConditionFromError(std::uint32_t error, ErrorContext context) {
   }
 }
 
+Condition LastErrorCondition(ErrorContext context) {
+  const Condition c = ConditionFromError(::GetLastError(), context);
+  return c == Condition::kOk ? Condition::kUnknownReason : c;
+}
+
 bool IsFullDisk(std::uint32_t error) {
   switch (error) {
     case ERROR_HANDLE_DISK_FULL:

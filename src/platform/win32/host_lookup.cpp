@@ -12,11 +12,6 @@ constexpr std::wstring_view kLongPath = L"\\\\?\\";
 // A handle that only asks which file a path is lets everyone do anything.
 constexpr DWORD kShareEverything = kDosSharing | FILE_SHARE_DELETE;
 
-Condition LastError() {
-  const Condition c = ConditionFromError(::GetLastError());
-  return c == Condition::kOk ? Condition::kUnknownReason : c;
-}
-
 bool IsFolder(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -67,7 +62,7 @@ Condition Probe(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
   if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, data)) {
     return Condition::kOk;
   }
-  return LastError();
+  return LastErrorCondition();
 }
 
 // A folder is no file, and a read-only file is not written.
@@ -120,10 +115,10 @@ Condition IdentifyPath(const std::wstring& path, FileIdentity* identity,
   const HANDLE h =
       ::CreateFileW(path.c_str(), 0, kShareEverything, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCondition();
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = ::GetFileInformationByHandle(h, &info) != 0;
-  const Condition c = known ? Condition::kOk : LastError();
+  const Condition c = known ? Condition::kOk : LastErrorCondition();
   if (known) *identity = IdentityOfFile(info);
   if (spelled != nullptr) {
     std::wstring final_path(MAX_PATH, L'\0');
@@ -198,7 +193,7 @@ Condition TrialOpening(const std::wstring& path, Access access) {
   const HANDLE h =
       ::CreateFileW(path.c_str(), opening.rights, opening.share, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCondition();
   ::CloseHandle(h);
   return Condition::kOk;
 }

@@ -25,11 +25,6 @@ DWORD Chunk(std::size_t size_bytes) {
       std::min<std::size_t>(size_bytes, std::numeric_limits<DWORD>::max()));
 }
 
-Condition LastError(ErrorContext context = {}) {
-  const Condition c = ConditionFromError(::GetLastError(), context);
-  return c == Condition::kOk ? Condition::kUnknownReason : c;
-}
-
 bool IsClosed(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
   ::SetLastError(NO_ERROR);
@@ -170,7 +165,7 @@ Condition Win32Platform::OpenHostPath(const std::wstring& path, Access access,
   const HANDLE h =
       ::CreateFileW(path.c_str(), opening.rights, opening.share, nullptr,
                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError({.device = device});
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCondition({.device = device});
   OpenHandle open = Describe(h, true);
   if (device) open.device = DeviceNumber(path.c_str());
   *handle = Add(open);
@@ -210,7 +205,7 @@ Condition Win32Platform::Close(Handle handle) {
   const HANDLE h = open->handle;
   *open = OpenHandle{};
   // Bytes the host still held may find no room only now.
-  if (!::CloseHandle(h)) return LastError({.data = true});
+  if (!::CloseHandle(h)) return LastErrorCondition({.data = true});
   return Condition::kOk;
 }
 
@@ -242,7 +237,7 @@ Condition Win32Platform::ReadFromConsole(const OpenHandle& open, char* data,
   DWORD n = 0;
   if (!::ReadConsoleW(open.handle, keys.data(), Chunk(size_bytes), &n,
                       nullptr)) {
-    return LastError();
+    return LastErrorCondition();
   }
   // Ctrl-C and Ctrl-Break end a read with no keys, and the program.
   if (n == 0) ProcessConsole::AwaitBreak();
@@ -267,7 +262,7 @@ Condition Win32Platform::Write(Handle handle, const char* data,
     // The zero-byte write cuts the file at its position.
     if (size_bytes == 0) {
       return ::SetEndOfFile(open->handle) ? Condition::kOk
-                                          : LastError({.data = true});
+                                          : LastErrorCondition({.data = true});
     }
     DWORD n = 0;
     const BOOL ok =
@@ -304,7 +299,7 @@ Condition Win32Platform::WriteToConsole(const OpenHandle& open,
   DWORD n = 0;
   if (!::WriteConsoleW(open.handle, glyphs.data(), Chunk(glyphs.size()), &n,
                        nullptr)) {
-    return LastError({.data = true});
+    return LastErrorCondition({.data = true});
   }
   *written = n;  // one glyph a byte
   return Condition::kOk;
@@ -337,7 +332,8 @@ Condition Win32Platform::SetRawMode(Handle handle) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return Condition::kUnknownReason;
   if (open->console_input && !open->raw) {
-    if (!ProcessConsole::EnterRawInput(open->handle)) return LastError();
+    if (!ProcessConsole::EnterRawInput(open->handle))
+      return LastErrorCondition();
     open->raw = true;
   }
   return Condition::kOk;
@@ -365,7 +361,8 @@ Condition Win32Platform::IdentityOf(const OpenHandle& open,
   }
   if (open.kind == Kind::kPipe) return Condition::kUnknownReason;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(open.handle, &info)) return LastError();
+  if (!::GetFileInformationByHandle(open.handle, &info))
+    return LastErrorCondition();
   *identity = IdentityOfFile(info);
   return Condition::kOk;
 }
@@ -390,7 +387,7 @@ Condition Win32Platform::SetUpSerialPort(Handle handle,
   if (open == nullptr) return Condition::kUnknownReason;
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
-  if (!::GetCommState(open->handle, &dcb)) return LastError();
+  if (!::GetCommState(open->handle, &dcb)) return LastErrorCondition();
   dcb.BaudRate = static_cast<DWORD>(settings.speed);
   dcb.ByteSize = static_cast<BYTE>(settings.data_bits);
   dcb.Parity = ParityOf(settings.parity);
@@ -404,9 +401,9 @@ Condition Win32Platform::SetUpSerialPort(Handle handle,
   dcb.fNull = FALSE;
   dcb.fDtrControl = DTR_CONTROL_ENABLE;
   dcb.fRtsControl = RTS_CONTROL_ENABLE;
-  if (!::SetCommState(open->handle, &dcb)) return LastError();
+  if (!::SetCommState(open->handle, &dcb)) return LastErrorCondition();
   COMMTIMEOUTS timeouts{};
-  if (!::SetCommTimeouts(open->handle, &timeouts)) return LastError();
+  if (!::SetCommTimeouts(open->handle, &timeouts)) return LastErrorCondition();
   return Condition::kOk;
 }
 
