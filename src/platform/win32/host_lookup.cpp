@@ -46,8 +46,8 @@ std::uint64_t FreeBytes(const std::wstring& folder) {
 }
 
 // The host name of a fully qualified name, on a drive that is there: a
-// drive that is not is a unit that is not there, as the failure list has
-// it (Windows' own answer varies: wine's is a file not found).
+// drive that is not is a unit that is not there, "Device unavailable" on
+// every host (Windows' own answer varies: wine's is a file not found).
 Condition Locate(const HostNames& names, std::string_view full_name,
                  HostName* name) {
   if (!full_name.empty() && !DriveIsThere(full_name[0])) {
