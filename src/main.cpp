@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 int main(int argc, char** argv) {

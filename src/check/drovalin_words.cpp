@@ -11,7 +11,7 @@ std::vector<const char*> DrovalinArgv(const std::vector<std::string>& words) {
   return argv;
 }
 
-std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
+std::unique_ptr<platform::HostPlatform> HostOf(const CommandLine& line) {
   const std::vector<const char*> argv = DrovalinArgv(line.words);
   return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
 }

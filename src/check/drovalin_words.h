@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/command_line.h"
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace check {
 
@@ -18,7 +18,7 @@ inline int Argc(const std::vector<const char*>& argv) {
   return static_cast<int>(argv.size() - 1);
 }
 
-std::unique_ptr<platform::Platform> HostOf(const CommandLine& line);
+std::unique_ptr<platform::HostPlatform> HostOf(const CommandLine& line);
 
 }  // namespace check
 

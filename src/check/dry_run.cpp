@@ -35,10 +35,10 @@ void GatherInputFacts(RunFacts& facts, platform::Platform& platform) {
 DryRun::DryRun(const CommandLine& line)
     : host_(HostOf(line)),
       overlay_(*host_),
-      names_(overlay_, facts_.command),
+      names_(*host_, facts_.command),
       trace_(names_.Namer(), nullptr),
       record_(trace_, nullptr) {
-  facts_.command = ReadCommandNames(overlay_, line.words);
+  facts_.command = ReadCommandNames(*host_, line.words);
   facts_.trace = &trace_;
   facts_.record = &record_;
   // What an input that is not a disk file delivers decides all the passes

@@ -19,6 +19,7 @@
 #include "check/run_facts.h"
 #include "check/run_record.h"
 #include "check/trace.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -34,6 +35,7 @@ class DryRun {
 
   // The host as the run sees it.
   OverlayPlatform& overlay() { return overlay_; }
+  platform::HostPlatform& host() { return *host_; }
   const CommandNames& command() const { return facts_.command; }
   const NameOnHost& name(int file_number) { return names_.Of(file_number); }
 
@@ -48,7 +50,7 @@ class DryRun {
   int ExitStatus() const;
 
  private:
-  std::unique_ptr<platform::Platform> host_;
+  std::unique_ptr<platform::HostPlatform> host_;
   OverlayPlatform overlay_;
   RunFacts facts_;
   Names names_;

@@ -21,7 +21,7 @@
 #include "check/trace.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "platform/help_option.h"
+#include "platform/host_platform.h"
 
 namespace check {
 namespace {

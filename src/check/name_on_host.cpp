@@ -6,7 +6,8 @@
 
 namespace check {
 
-NameOnHost LookUpName(platform::Platform& platform, const std::string& given) {
+NameOnHost LookUpName(platform::HostPlatform& platform,
+                      const std::string& given) {
   NameOnHost name;
   name.given = given;
   if (given.empty()) return name;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "textio/names/full_name.h"
 
@@ -25,7 +26,8 @@ struct NameOnHost {
 
 // Builds the full name with `platform`, which must have started, and asks
 // the host what is there.
-NameOnHost LookUpName(platform::Platform& platform, const std::string& given);
+NameOnHost LookUpName(platform::HostPlatform& platform,
+                      const std::string& given);
 
 // How the account and the trace name it: "C:\DATA\OUT.TXT (/data/out.txt)",
 // "LPT1: (/dev/lp0)", the name as given when it has no full name, or

@@ -8,13 +8,13 @@
 #include "check/command_names.h"
 #include "check/name_on_host.h"
 #include "check/trace.h"
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace check {
 
 class Names {
  public:
-  Names(platform::Platform& platform, const CommandNames& command)
+  Names(platform::HostPlatform& platform, const CommandNames& command)
       : platform_(platform), command_(command) {}
 
   const NameOnHost& Of(int file_number);
@@ -24,7 +24,7 @@ class Names {
   }
 
  private:
-  platform::Platform& platform_;
+  platform::HostPlatform& platform_;
   const CommandNames& command_;
   std::map<int, NameOnHost> names_;
 };

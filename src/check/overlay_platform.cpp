@@ -67,7 +67,7 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
       return Condition::kOk;
     }
   }
-  const platform::HostEntry entry = inner().LookUp(full_name);
+  const platform::HostEntry entry = host_.LookUp(full_name);
   const Condition answer = access == Access::kRead ? entry.read : entry.write;
   if (answer != Condition::kOk) return answer;
   if (entry.kind == EntryKind::kFile && access == Access::kRead) {
@@ -96,7 +96,7 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
 
 Condition OverlayPlatform::Create(const std::string& full_name,
                                   Handle* handle) {
-  const platform::HostEntry entry = inner().LookUp(full_name);
+  const platform::HostEntry entry = host_.LookUp(full_name);
   if (entry.create != Condition::kOk) return entry.create;
   AddDiskFile(full_name, entry, entry.kind == EntryKind::kMissing, true);
   *handle = NewPlaceholder({full_name, EntryKind::kFile, false, {}});
@@ -170,7 +170,7 @@ Condition OverlayPlatform::IdentifyHandle(Handle handle,
 
 Condition OverlayPlatform::OpenDevice(platform::DeviceUnit unit, Access access,
                                       Handle* handle) {
-  const platform::HostEntry entry = inner().LookUpDevice(unit);
+  const platform::HostEntry entry = host_.LookUpDevice(unit);
   const Condition answer = access == Access::kRead ? entry.read : entry.write;
   if (answer != Condition::kOk) return answer;
   if (access == Access::kWrite) {

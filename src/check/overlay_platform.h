@@ -1,6 +1,6 @@
 // The dry run's host: a decorator over the real platform that lets the
 // program read disk files and nothing else. What each call would meet comes
-// from the host's own look-up (Platform::LookUp), so the dry run refuses
+// from the host's own look-up (HostInquiry::LookUp), so the dry run refuses
 // exactly what the run would. A file the program would create, cut or
 // write takes its bytes as the host would, within the room the host says
 // it has, and keeps none of them; a device, a FIFO or a socket is never
@@ -15,6 +15,7 @@
 
 #include "check/written_bytes.h"
 #include "platform/forwarding_platform.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -34,8 +35,8 @@ struct OverlayFile {
 
 class OverlayPlatform : public platform::ForwardingPlatform {
  public:
-  explicit OverlayPlatform(platform::Platform& host)
-      : ForwardingPlatform(host) {}
+  explicit OverlayPlatform(platform::HostPlatform& host)
+      : ForwardingPlatform(host), host_(host) {}
 
   // What the run would have written, by fully qualified name or, for a
   // device name, its unit's host name; nullptr for a name it never opened
@@ -93,6 +94,7 @@ class OverlayPlatform : public platform::ForwardingPlatform {
   void AddDiskFile(const std::string& full_name,
                    const platform::HostEntry& entry, bool created, bool cut);
 
+  platform::HostInquiry& host_;
   std::map<platform::Handle, Placeholder> placeholders_;
   std::map<std::string, OverlayFile> files_;
   WrittenBytes console_;

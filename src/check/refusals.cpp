@@ -2,7 +2,7 @@
 
 #include "check/printable.h"
 #include "core/runtime_error.h"
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 #include "textio/names/full_name.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/runtime_error.h"
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 
 namespace check {
 namespace {

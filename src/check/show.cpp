@@ -13,7 +13,7 @@
 #include "check/printable.h"
 #include "check/report_out.h"
 #include "check/show_listing.h"
-#include "platform/help_option.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -66,7 +66,7 @@ int Show(const CommandLine& line) {
     sink = std::make_unique<JsonListing>(stdout, stderr);
   } else {
     ListingStyle style = ChooseStyle(
-        options.color, run.overlay().ViewOfTerminal(platform::kStdOut));
+        options.color, run.host().ViewOfTerminal(platform::kStdOut));
     style.all = options.all;
     auto listing = std::make_unique<TextListing>(
         stdout, style, [&run] { return ColumnsFor(run); });

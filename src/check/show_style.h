@@ -4,7 +4,7 @@
 #ifndef DROVALIN_CHECK_SHOW_STYLE_H_
 #define DROVALIN_CHECK_SHOW_STYLE_H_
 
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace check {
 

@@ -95,20 +95,26 @@ TEST(ProgramTest, Runs) {
        "ABCDEF\r\nGHIJKL\r\n", "ABC\r\nGHI\r\n", "ABC\r\nGHI\r\n", std::nullopt,
        false, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform::fake::FakePlatform fake;
-    fake.SetCommandTail(c.tail);
-    if (c.input) fake.AddFile(kIn, *c.input);
-    if (c.old_output) fake.AddFile(kOut, *c.old_output, c.old_output_read_only);
-    if (c.failing_read != 0) {
-      fake.FailCall(Op::kRead, c.failing_read, Condition::kHardwareFailure);
+  // Over a machine that copies the bytes of disk files, and over one that
+  // hands them over in its own memory, as the Linux host does.
+  for (const bool in_place : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (in_place ? ", read and written in place" : ""));
+      platform::fake::FakePlatform fake;
+      fake.OfferInPlace(in_place);
+      fake.SetCommandTail(c.tail);
+      if (c.input) fake.AddFile(kIn, *c.input);
+      if (c.old_output)
+        fake.AddFile(kOut, *c.old_output, c.old_output_read_only);
+      if (c.failing_read != 0) {
+        fake.FailCall(Op::kRead, c.failing_read, Condition::kHardwareFailure);
+      }
+      const Outcome run = RunOn(fake);
+      EXPECT_EQ(run.console, c.console);
+      EXPECT_EQ(run.output, c.output);
+      EXPECT_EQ(run.input_after, c.input.value_or(""));
+      EXPECT_EQ(run.status, 0);
     }
-    const Outcome run = RunOn(fake);
-    EXPECT_EQ(run.console, c.console);
-    EXPECT_EQ(run.output, c.output);
-    EXPECT_EQ(run.input_after, c.input.value_or(""));
-    EXPECT_EQ(run.status, 0);
   }
 }
 

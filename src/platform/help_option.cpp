@@ -1,8 +1,7 @@
-#include "platform/help_option.h"
-
 #include <cstring>
 
 #include "drovalin_version.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 

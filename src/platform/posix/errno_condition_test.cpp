@@ -70,6 +70,10 @@ TEST(ErrnoConditionTest, RefusalsOfTheHost) {
        },
        {},
        Condition::kUnknownUnit},
+      {"the node of a unit that is not there",
+       [&] { return ::open((dir + "/lp9").c_str(), O_WRONLY); },
+       {.unit = true},
+       Condition::kUnknownUnit},
       {"a write to a device that is full",
        [] {
          const int fd = ::open("/dev/full", O_WRONLY);

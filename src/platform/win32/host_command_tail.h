@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::win32 {

@@ -6,9 +6,9 @@ namespace platform {
 
 // Windows hands the program its command line whole: the tail is made of it,
 // not of the arguments the C runtime split it into.
-std::unique_ptr<Platform> MakeHostPlatform(int /*argc*/,
-                                           const char* const* /*argv*/,
-                                           int own_words) {
+std::unique_ptr<HostPlatform> MakeHostPlatform(int /*argc*/,
+                                               const char* const* /*argv*/,
+                                               int own_words) {
   return std::make_unique<win32::Win32Platform>(nullptr, own_words);
 }
 

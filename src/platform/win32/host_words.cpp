@@ -1,4 +1,4 @@
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 
