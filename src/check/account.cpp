@@ -76,6 +76,13 @@ std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
       return "existing file " + host +
              (n == 2 ? ": its contents would be replaced" : "");
     case EntryKind::kMissing:
+      // Through a link that leads to no file yet, the file made is where it
+      // leads.
+      if (!name.entry.created_name.empty() &&
+          name.entry.created_name != name.entry.host_name) {
+        return "new file " + Printable(name.entry.created_name) +
+               ", where the link " + host + " leads: it would be created";
+      }
       return "new file " + host + ": it would be created";
     case EntryKind::kPipe:
       return "FIFO or socket " + host + ": not opened in a dry run";

@@ -228,6 +228,40 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
          std::filesystem::create_hard_link(f.path() + "/in.txt",
                                            f.path() + "/link.txt");
        }},
+      // A link is named with where it leads, and the file a run makes
+      // through it is the one named as created.
+      {"a link into a folder that is not there",
+       {{"in.txt", kReport}},
+       {"in.txt", "dangle.txt"},
+       {"name 2: \"DANGLE.TXT\" = {DOS}\\DANGLE.TXT: refused: 53 File not "
+        "found ({HOST}/dangle.txt): it is a link to \"nowhere/x.txt\", and "
+        "nothing is there to open or make"},
+       1,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("nowhere/x.txt",
+                                         f.path() + "/dangle.txt");
+       }},
+      {"a link that loops",
+       {{"in.txt", kReport}},
+       {"loop", "out.txt"},
+       {"name 1: \"LOOP\" = {DOS}\\LOOP: refused: 76 Path not found "
+        "({HOST}/loop): it is a link to \"loop\", which leads nowhere: into a "
+        "folder that is not there, or round a loop of links"},
+       1,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("loop", f.path() + "/loop");
+       }},
+      {"a link to a file not there yet",
+       {{"in.txt", kReport}},
+       {"in.txt", "dangl2.txt"},
+       {"name 2: \"DANGL2.TXT\" = {DOS}\\DANGL2.TXT: new file "
+        "{HOST}/newfile.txt, where the link {HOST}/dangl2.txt leads: it would "
+        "be created"},
+       0,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("newfile.txt",
+                                         f.path() + "/dangl2.txt");
+       }},
       {"a drive that is not there",
        {{"in.txt", kReport}},
        {"in.txt", "d:out.txt"},

@@ -105,6 +105,11 @@ std::string DeviceOptions(const NameOnHost& name) {
          ": takes nothing after its colon but BIN, not " + Quoted(text);
 }
 
+// A name whose last part is a symbolic link: where the link leads.
+std::string LinkWords(const platform::HostEntry& entry) {
+  return "it is a link to " + Quoted(entry.link_target);
+}
+
 // What the host answered to the call the opening made.
 Condition HostAnswer(const NameOnHost& name, int file_number) {
   if (file_number == 1) return name.entry.read;
@@ -194,12 +199,22 @@ std::string WhyRefused(const RunFacts& facts, int file_number, int number,
     case core::kDeviceUnavailable:
       return NotThere(name, current_drive);
     case core::kFileNotFound:
+      if (!name.entry.link_target.empty()) {
+        return LinkWords(name.entry) + ", and nothing is there to " +
+               (file_number == 1 ? "open" : "open or make");
+      }
       return name.entry.host_name.empty()
                  ? "there is no such file"
                  : "there is no such file in " +
                        Printable(FolderOf(name.entry.host_name)) +
                        " (in any letter case)";
     case core::kPathNotFound:
+      if (!name.entry.link_target.empty() &&
+          name.entry.missing_folder.empty()) {
+        return LinkWords(name.entry) +
+               ", which leads nowhere: into a folder that is not there, or "
+               "round a loop of links";
+      }
       return name.entry.missing_folder.empty()
                  ? "a folder of the name is not there"
                  : "there is no folder " +
