@@ -57,14 +57,14 @@ const char* DeviceWords(int device_code) {
   }
 }
 
-std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
+std::string WhatItIs(const RunFacts& run, int n) {
   const NameOnHost& name = run.name[n];
   const std::string host = Printable(name.entry.host_name);
   if (const TracedFailure* refused = run.Refusal(n)) {
     std::string text =
         "refused: " + std::to_string(refused->number) + " " + refused->message;
     if (!host.empty()) text += " (" + host + ")";
-    const std::string why = WhyRefused(run, n, refused->number, current_drive);
+    const std::string why = WhyRefused(run, n, refused->number);
     return why.empty() ? text : text + ": " + why;
   }
   if (name.device_code != textio::kFileName) {
@@ -103,7 +103,7 @@ std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
   return "";
 }
 
-void NameLines(AccountText& w, const RunFacts& run, char current_drive) {
+void NameLines(AccountText& w, const RunFacts& run) {
   if (run.command.count < 1) {
     w.Line("names",
            "none: drovalin shows its two-line usage text and touches no file");
@@ -113,14 +113,14 @@ void NameLines(AccountText& w, const RunFacts& run, char current_drive) {
     const NameOnHost& name = run.name[n];
     const std::string topic = "name " + std::to_string(n);
     if (name.given.empty()) {
-      w.Line(topic, "none: " + WhatItIs(run, n, current_drive));
+      w.Line(topic, "none: " + WhatItIs(run, n));
       continue;
     }
     std::string text = Quoted(name.given);
     if (!name.full_name.empty()) {
       text += " = " + Printable(DosSpelling(name.full_name));
     }
-    w.Line(topic, text + ": " + WhatItIs(run, n, current_drive));
+    w.Line(topic, text + ": " + WhatItIs(run, n));
   }
 }
 
@@ -265,8 +265,7 @@ std::string ResultText(const RunFacts& run, std::size_t warnings) {
 }
 
 std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
-                    const std::vector<std::string>& warnings,
-                    char current_drive) {
+                    const std::vector<std::string>& warnings) {
   AccountText w;
   std::string words = "drovalin";
   if (!facts.command.given.empty()) {
@@ -274,7 +273,7 @@ std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
   }
   w.Line("drovalin-check", "dry run of: " + words + " (nothing is changed)");
   w.Line("command tail", Quoted(facts.command.text));
-  NameLines(w, facts, current_drive);
+  NameLines(w, facts);
   InputLines(w, facts);
   OutcomeLines(w, facts, overlay);
   ClosingLines(w, facts, warnings);

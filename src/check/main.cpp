@@ -81,8 +81,8 @@ int DryRunOf(const CommandLine& line) {
   }
   DryRun run(line);
   run.Run();
-  const std::string account = Account(
-      run.facts(), run.overlay(), run.warnings(), run.overlay().CurrentDrive());
+  const std::string account =
+      Account(run.facts(), run.overlay(), run.warnings());
   std::fwrite(account.data(), 1, account.size(), stdout);
   return FinishReport(run.ExitStatus(), stdout, "standard output");
 }

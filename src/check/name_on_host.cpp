@@ -27,6 +27,9 @@ NameOnHost LookUpName(platform::HostPlatform& platform,
   }
   name.entry = platform.LookUp(name.full_name);
   name.has_entry = true;
+  std::string path;
+  name.drive_there = platform.CurrentDirectory(name.full_name[0], &path) ==
+                     platform::Condition::kOk;
   return name;
 }
 

@@ -22,6 +22,8 @@ struct NameOnHost {
   // What the host says of the file name, or of the device name's unit.
   platform::HostEntry entry;
   bool has_entry = false;
+  // The drive of the full name is one the host has.
+  bool drive_there = true;
 };
 
 // Builds the full name with `platform`, which must have started, and asks

@@ -117,14 +117,14 @@ Condition HostAnswer(const NameOnHost& name, int file_number) {
                                                       : name.entry.write;
 }
 
-std::string NotThere(const NameOnHost& name, char current_drive) {
+std::string NotThere(const NameOnHost& name) {
   if (name.device_code == textio::kPipe) {
     return "PIPE: has no counterpart on this machine: every use of it fails";
   }
   if (name.report.broken == Broken::kNoCurrentDirectory) {
     return NameRule(name);
   }
-  if (!name.full_name.empty() && name.full_name[0] != current_drive) {
+  if (!name.full_name.empty() && !name.drive_there) {
     return std::string("there is no drive ") + name.full_name[0] + ": here" +
            platform::HostWords().drives;
   }
@@ -179,8 +179,7 @@ std::string DescriptorWords(int fd) {
   return words;
 }
 
-std::string WhyRefused(const RunFacts& facts, int file_number, int number,
-                       char current_drive) {
+std::string WhyRefused(const RunFacts& facts, int file_number, int number) {
   const NameOnHost& name = facts.name[file_number];
   const bool device_name = name.device_code != textio::kFileName;
   if (!device_name && name.entry.descriptor >= 0) {
@@ -197,7 +196,7 @@ std::string WhyRefused(const RunFacts& facts, int file_number, int number,
     case core::kBadFileName:
       return device_name ? DeviceOptions(name) : NameRule(name);
     case core::kDeviceUnavailable:
-      return NotThere(name, current_drive);
+      return NotThere(name);
     case core::kFileNotFound:
       if (!name.entry.link_target.empty()) {
         return LinkWords(name.entry) + ", and nothing is there to " +

@@ -46,7 +46,7 @@ TEST(RefusalsTest, TheCauseIsTheHostsAnswer) {
     out.entry.host_name = "/data/out.txt";
     out.entry.write = c.write;
     out.entry.create = c.create;
-    EXPECT_EQ(WhyRefused(facts, 2, c.number, 'C'), c.words);
+    EXPECT_EQ(WhyRefused(facts, 2, c.number), c.words);
   }
 }
 
