@@ -6,6 +6,7 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD  := build-fuzz
 DEB_BUILD   := build-deb
 WIN_BUILD   := build-windows
+ARM64_BUILD := build-arm64
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=... DESTDIR=...`
 PREFIX     ?= /usr/local
@@ -20,7 +21,7 @@ DEB_NOCHECK ?= nocheck
         test-checks test-package test-windows checks format-check layers \
         man-check version-check install-check deb bench fuzz fuzz-build \
         test-packages bench-packages fuzz-packages deb-packages windows \
-        windows-packages clean
+        windows-packages arm64 test-arm64 arm64-packages clean
 
 all: build
 
@@ -73,6 +74,9 @@ deb-packages:
 windows-packages:
 	@scripts/ensure-packages pkg.drovalin.windows
 
+arm64-packages:
+	@scripts/ensure-packages pkg.drovalin.arm64
+
 format-check:
 	scripts/format-check
 
@@ -102,7 +106,9 @@ checks: format-check layers man-check version-check
 #                sample report from a scratch root
 #   windows      drovalin.exe and drovalin-check.exe, cross-built, their
 #                tests under wine, and the zip
-TEST_STAGES := unit sanitize fuzz-replay checks package windows
+#   arm64        the Linux programs for arm64, cross-built, the unit tests
+#                and the end-to-end table under qemu-aarch64
+TEST_STAGES := unit sanitize fuzz-replay checks package windows arm64
 
 test: test-packages
 	@scripts/run-stages $(MAKE) $(TEST_STAGES)
@@ -164,6 +170,21 @@ test-windows: windows-packages
 	cd $(WIN_BUILD) && cpack -G ZIP >/dev/null
 	scripts/check-zip $(WIN_BUILD)
 
+# drovalin and drovalin-check for arm64 Linux in build-arm64/, cross-built
+# with Debian's g++-aarch64-linux-gnu and linked statically.
+arm64: arm64-packages
+	$(call ninja-dir,$(ARM64_BUILD))
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS) --target programs
+
+# The arm64 stage: the unit tests and the end-to-end table under
+# qemu-aarch64, which also runs the program they start.
+test-arm64: arm64-packages
+	$(call ninja-dir,$(ARM64_BUILD))
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS)
+	ctest --preset arm64 -j $(JOBS)
+
 # The fuzz targets (clang's libFuzzer, AddressSanitizer and UBSan), all at
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.
 FUZZ_SECONDS ?= 180
@@ -192,4 +213,4 @@ bench: bench-packages
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
-	  $(WIN_BUILD)
+	  $(WIN_BUILD) $(ARM64_BUILD)
