@@ -4,14 +4,13 @@
 
 #include "driver/program.h"
 #include "platform/help_option.h"
-#include "platform/host_platform.h"
 
 int main(int argc, char** argv) {
   if (const char* text = platform::AnswerToOption(argc, argv)) {
     std::fputs(text, stdout);
     return 0;
   }
-  const auto host = platform::MakeHostPlatform(argc, argv);
+  const auto host = platform::MakeRunPlatform(argc, argv);
   driver::Program program(*host);
   return program.Run();
 }

@@ -4,7 +4,7 @@
 #include "check/input_facts.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "platform/host_platform.h"
+#include "platform/help_option.h"
 
 namespace check {
 
@@ -47,7 +47,7 @@ void AddInputFacts(RunFacts& facts, platform::Platform& platform,
 
 std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
   const std::vector<const char*> argv = DrovalinArgv(line.words);
-  return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
+  return platform::MakeRunPlatform(Argc(argv), argv.data(), line.own_words);
 }
 
 DryRun::DryRun(const CommandLine& line)
