@@ -7,12 +7,13 @@ FUZZ_BUILD  := build-fuzz
 DEB_BUILD   := build-deb
 WIN_BUILD   := build-windows
 ARM64_BUILD := build-arm64
+TEST_LOGS   := build-logs
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=... DESTDIR=...`
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 # The package build leaves the tests to `make test`; `make deb DEB_NOCHECK=`
-# runs them in it too.
+# runs them in it too. It is terse: no compiler command lines.
 DEB_NOCHECK ?= nocheck
 
 # The Debian packages are listed once, in debian/control's Build-Depends;
@@ -93,8 +94,9 @@ version-check:
 checks: format-check layers man-check version-check
 
 # `make test` runs these stages in order, each also a target of its own
-# (`make test-unit`, ...), and prints a line for each with its time; it
-# stops at the first that fails.
+# (`make test-unit`, ...), and prints a line for each with its time and its
+# tests; each stage's output goes to build-logs/STAGE.log, shown whole only
+# when the stage fails. It stops at the first that fails.
 #   unit         every test in the normal build, warnings as errors (it
 #                also compiles the micro-benchmarks, so that `make bench`
 #                keeps building)
@@ -111,7 +113,7 @@ checks: format-check layers man-check version-check
 TEST_STAGES := unit sanitize fuzz-replay checks package windows arm64
 
 test: test-packages
-	@scripts/run-stages $(MAKE) $(TEST_STAGES)
+	@scripts/run-stages $(MAKE) $(TEST_LOGS) $(TEST_STAGES)
 
 test-unit: test-packages
 	$(call ninja-dir,$(BUILD))
@@ -146,7 +148,7 @@ install-check:
 
 # drovalin_<version>_<arch>.deb in build-deb/.
 deb: deb-packages
-	DEB_BUILD_OPTIONS="$(DEB_NOCHECK) parallel=$(JOBS)" \
+	DEB_BUILD_OPTIONS="$(strip $(DEB_NOCHECK) terse parallel=$(JOBS))" \
 	  DEB_BUILD_PROFILES="$(DEB_NOCHECK)" scripts/build-deb $(DEB_BUILD)
 
 # drovalin-<version>-win64.zip in build-windows/: drovalin.exe and
@@ -213,4 +215,4 @@ bench: bench-packages
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
-	  $(WIN_BUILD) $(ARM64_BUILD)
+	  $(WIN_BUILD) $(ARM64_BUILD) $(TEST_LOGS)
