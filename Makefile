@@ -8,6 +8,10 @@ DEB_BUILD   := build-deb
 WIN_BUILD   := build-windows
 ARM64_BUILD := build-arm64
 TEST_LOGS   := build-logs
+DIST_BUILD  := build-dist
+# `make release` writes the archives and SHA256SUMS here.
+RELEASE_DIR ?= dist
+VERSION    := $(shell sed -n 's/^project.drovalin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=... DESTDIR=...`
 PREFIX     ?= /usr/local
@@ -16,13 +20,27 @@ DESTDIR    ?=
 # runs them in it too. It is terse: no compiler command lines.
 DEB_NOCHECK ?= nocheck
 
+# Times written into what is built (the Windows programs' headers, the
+# archives' files) are the last commit's, as reproducible builds take them;
+# in a tree unpacked from the source archive, whose files hold that time,
+# its files'. So the same commit builds the same bytes on any day.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+ifeq ($(shell git rev-parse --show-toplevel 2>/dev/null),$(CURDIR))
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct)
+else
+SOURCE_DATE_EPOCH := $(shell stat -c %Y CMakeLists.txt)
+endif
+endif
+export SOURCE_DATE_EPOCH
+
 # The Debian packages are listed once, in debian/control's Build-Depends;
 # the package steps install what a target needs from there.
 .PHONY: all build demo install test test-unit test-sanitize test-fuzz-replay \
         test-checks test-package test-windows checks format-check layers \
         man-check version-check install-check deb bench fuzz fuzz-build \
         test-packages bench-packages fuzz-packages deb-packages windows \
-        windows-packages arm64 test-arm64 arm64-packages clean
+        windows-packages arm64 test-arm64 arm64-packages release \
+        release-packages check-reproducible clean
 
 all: build
 
@@ -77,6 +95,9 @@ windows-packages:
 
 arm64-packages:
 	@scripts/ensure-packages pkg.drovalin.arm64
+
+release-packages:
+	@scripts/ensure-packages pkg.drovalin.windows pkg.drovalin.arm64
 
 format-check:
 	scripts/format-check
@@ -133,6 +154,7 @@ test-fuzz-replay: test-packages
 test-checks: test-packages
 	@$(MAKE) --no-print-directory checks
 	@$(MAKE) --no-print-directory install-check
+	@$(MAKE) --no-print-directory check-reproducible
 
 test-package: test-packages
 	@$(MAKE) --no-print-directory deb
@@ -146,6 +168,12 @@ install-check:
 	  scripts/check-installed "$$stage" /usr/local; \
 	rc=$$?; rm -rf "$$stage"; exit $$rc
 
+# The shipped x86-64 programs (build-release/, as `make install` built them)
+# built again from a copy of the repository in another folder, compared
+# byte for byte.
+check-reproducible:
+	scripts/check-reproducible $(RELEASE_BUILD)
+
 # drovalin_<version>_<arch>.deb in build-deb/.
 deb: deb-packages
 	DEB_BUILD_OPTIONS="$(strip $(DEB_NOCHECK) terse parallel=$(JOBS))" \
@@ -154,12 +182,15 @@ deb: deb-packages
 # drovalin-<version>-win64.zip in build-windows/: drovalin.exe and
 # drovalin-check.exe for 64-bit Windows, cross-built with mingw-w64 and
 # linked statically, with the README, LICENSE, CHANGELOG and the sample
-# report.
+# report. The zip is written again with its names sorted and fixed times
+# and modes, so that the same commit gives the same bytes.
+WIN_ZIP := $(WIN_BUILD)/drovalin-$(VERSION)-win64.zip
 windows: windows-packages
 	$(call ninja-dir,$(WIN_BUILD))
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target programs
 	cd $(WIN_BUILD) && cpack -G ZIP
+	scripts/normalize-zip $(WIN_ZIP)
 
 # The Windows stage: the unit tests and the seam's contract under wine, the
 # shared end-to-end table and the screen cases through drovalin.exe, a
@@ -170,6 +201,7 @@ test-windows: windows-packages
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
 	cd $(WIN_BUILD) && cpack -G ZIP >/dev/null
+	scripts/normalize-zip $(WIN_ZIP)
 	scripts/check-zip $(WIN_BUILD)
 
 # drovalin and drovalin-check for arm64 Linux in build-arm64/, cross-built
@@ -186,6 +218,14 @@ test-arm64: arm64-packages
 	cmake --preset arm64
 	cmake --build --preset arm64 -j $(JOBS)
 	ctest --preset arm64 -j $(JOBS)
+
+# The release archives of the commit checked out, in dist/ (RELEASE_DIR):
+# the source archive, the Linux programs for x86-64 and arm64, the Windows
+# zip, and SHA256SUMS, each built from the source archive's tree in
+# build-dist/ and checked before it is put there (scripts/release). The
+# cross compilers are installed as the other targets install theirs.
+release: release-packages
+	@MAKE="$(MAKE)" scripts/release $(RELEASE_DIR)
 
 # The fuzz targets (clang's libFuzzer, AddressSanitizer and UBSan), all at
 # once, FUZZ_SECONDS each; what they find stays in build-fuzz/fuzz/found/.
@@ -215,4 +255,4 @@ bench: bench-packages
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) \
-	  $(WIN_BUILD) $(ARM64_BUILD) $(TEST_LOGS)
+	  $(WIN_BUILD) $(ARM64_BUILD) $(TEST_LOGS) $(DIST_BUILD)
