@@ -1,7 +1,7 @@
 // `--help` and `--version` answer only as the one word, and `--` ends the
-// options only as the first word, each only when the working directory
-// holds no entry of that name; otherwise they are file names, as every word
-// was on DOS.
+// options only as the first word (the end-to-end table has its main road),
+// each only when the working directory holds no entry of that name;
+// otherwise they are file names, as every word was on DOS.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,11 +54,6 @@ TEST(HelpAndVersionTest, OnlyTheOneWordWithNoSuchFileAnswers) {
        {{"--help", "\r\n"}}},
       {"upper case is a name", {}, {"--VERSION"}, "\r\n", {}},
       {"a single dash is a name", {}, {"-help"}, "\r\n", {}},
-      {"-- first ends the options",
-       {{"-v", kHeading}},
-       {"--", "-v", "out.txt"},
-       "ABC\r\n",
-       {{"-v", kHeading}, {"out.txt", "ABC\r\n"}}},
       {"after -- an option is a name", {}, {"--", "--help"}, "\r\n", {}},
       {"a file named -- is a name",
        {{"--", kHeading}},
