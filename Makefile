@@ -26,7 +26,8 @@ DEB_NOCHECK ?= nocheck
 # its files'. So the same commit builds the same bytes on any day.
 ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
 ifeq ($(shell git rev-parse --show-toplevel 2>/dev/null),$(CURDIR))
-SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || \
+                       stat -c %Y CMakeLists.txt)
 else
 SOURCE_DATE_EPOCH := $(shell stat -c %Y CMakeLists.txt)
 endif
