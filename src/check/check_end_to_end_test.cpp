@@ -864,6 +864,11 @@ TEST(CheckEndToEndTest, OwnOptions) {
        "drovalin-check: dry run of: drovalin -h out.txt (nothing is changed)\n"
        "command tail: \"-H OUT.TXT\"\n",
        ""},
+      {{"--", "--", "in.txt", "out.txt"},
+       0,
+       "drovalin-check: dry run of: drovalin -- in.txt out.txt (nothing is "
+       "changed)\ncommand tail: \"IN.TXT OUT.TXT\"\n",
+       ""},
       {{"--run", "--", "--help"}, 0, "Usage: drovalin infile outfile", ""},
       {{"--run", "--", "--version"}, 0, "drovalin 1.", ""},
   };

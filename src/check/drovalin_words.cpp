@@ -13,7 +13,7 @@ std::vector<const char*> DrovalinArgv(const std::vector<std::string>& words) {
 
 std::unique_ptr<platform::HostPlatform> HostOf(const CommandLine& line) {
   const std::vector<const char*> argv = DrovalinArgv(line.words);
-  return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
+  return platform::MakeRunPlatform(Argc(argv), argv.data(), line.own_words);
 }
 
 }  // namespace check

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "drovalin_version.h"
 #include "platform/host_platform.h"
@@ -35,6 +36,17 @@ const char* AnswerToOption(int argc, const char* const* argv) {
   }
   if (text == nullptr || WorkingDirectoryHolds(argv[1])) return nullptr;
   return text;
+}
+
+std::unique_ptr<HostPlatform> MakeRunPlatform(int argc, const char* const* argv,
+                                              int own_words) {
+  const bool ends_options = argc >= 2 && std::strcmp(argv[1], "--") == 0 &&
+                            !WorkingDirectoryHolds(argv[1]);
+  const int options = ends_options ? 1 : 0;
+  std::vector<const char*> words(argv, argv + argc);
+  words.erase(words.begin() + 1, words.begin() + 1 + options);
+  words.push_back(nullptr);
+  return MakeHostPlatform(argc - options, words.data(), own_words + options);
 }
 
 }  // namespace platform

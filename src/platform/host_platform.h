@@ -39,7 +39,8 @@ const Words& HostWords();
 
 // `drovalin --help` and `drovalin --version`: the one word, when the working
 // directory has no entry of that name, is answered with a text instead of a
-// run; every other command line is file names, as it was on DOS. The texts
+// run; `--` first ends the options (MakeRunPlatform); every other command
+// line is file names, as it was on DOS. The texts
 // are the same on every host (help_option.cpp); what the working directory
 // holds is the host's to tell.
 //
@@ -50,6 +51,14 @@ const char* AnswerToOption(int argc, const char* const* argv);
 // `name`, in any letter case. A folder that cannot be listed may still hold
 // one, so it counts as holding it.
 bool WorkingDirectoryHolds(const char* name);
+
+// The host platform of a run with these words (MakeHostPlatform), less a
+// `--` first word, which ends drovalin's options under the same condition
+// as `--help`: the working directory holds no entry of that name, so that
+// `drovalin -- -v out.txt` reads `-v`. `own_words` are a companion's own
+// words before the program's.
+std::unique_ptr<HostPlatform> MakeRunPlatform(int argc, const char* const* argv,
+                                              int own_words = 0);
 
 }  // namespace platform
 
