@@ -37,9 +37,11 @@ const char* FateName(Fate fate) {
   return "";
 }
 
-void RunRecord::OnStatement(core::Where where) {
+void RunRecord::OnStatement(core::Where where, std::uint64_t input_offset) {
   using namespace driver::main_sequence;
   statement_ = where;
+  // The reader only goes forward, and stands at 0 once the input is closed.
+  input_end_ = std::max(input_end_, input_offset);
   if (Is(where, driver::kMainSequence, kHeaderPass)) {
     if (unforeseeable_ && unforeseeable_()) counting_ = false;
   } else if (Is(where, driver::kMainSequence, kCloseInput)) {
@@ -123,7 +125,6 @@ void RunRecord::OnEndOfData(int file_number, std::uint64_t offset,
 
 void RunRecord::OnLineTaken(const core::LineTaken& taken) {
   if (taken.file_number != filter::kInputFile) return;
-  input_end_ = taken.end;
   if (taken.complete) input_.Add(taken, 0);
   // A read that took nothing took no line.
   if (taken.end == taken.begin) return;

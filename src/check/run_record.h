@@ -51,7 +51,7 @@ class RunRecord : public core::RunObserver {
     unforeseeable_ = std::move(unforeseeable);
   }
 
-  void OnStatement(core::Where where) override;
+  void OnStatement(core::Where where, std::uint64_t input_offset) override;
   void OnTrapped(const core::TrappedFailure& failure) override;
   void OnBytesRead(int file_number, std::uint64_t offset,
                    std::string_view bytes) override;
@@ -73,8 +73,8 @@ class RunRecord : public core::RunObserver {
   const OutputRecord& output() const { return output_; }
   // The facts of the input's lines as the run read them.
   const InputFactsBuilder& input() const { return input_; }
-  // Where the run's last read of the input ended: the lines from there on
-  // it never read.
+  // How far the input's reader came: the lines from there on the run never
+  // read.
   std::uint64_t input_end() const { return input_end_; }
   // The failures after the passes began were left out of the trace.
   bool data_unforeseeable() const { return !counting_; }

@@ -69,8 +69,9 @@ class FailureObserver {
 // statement by itself, so that each is told.
 class RunObserver : public FailureObserver {
  public:
-  // A statement of the program's numbered lists begins.
-  virtual void OnStatement(Where /*where*/) {}
+  // A statement of the program's numbered lists begins, with the reader of
+  // the program's input at `input_offset` (0 while it is not open).
+  virtual void OnStatement(Where /*where*/, std::uint64_t /*input_offset*/) {}
 
   // A file open for reading got bytes from the host, the first at `offset`.
   virtual void OnBytesRead(int /*file_number*/, std::uint64_t /*offset*/,

@@ -226,8 +226,9 @@ TEST(ProgramTest, ObserverSeesTheRunsTrappedFailures) {
 // Everything a run tells its observer, as a log of one line an event.
 class RunLog : public core::RunObserver {
  public:
-  void OnStatement(core::Where w) override {
-    Add(std::string(w.procedure->name) + " " + std::to_string(w.statement));
+  void OnStatement(core::Where w, std::uint64_t input_offset) override {
+    Add(std::string(w.procedure->name) + " " + std::to_string(w.statement) +
+        (input_offset > 0 ? " @" + std::to_string(input_offset) : ""));
   }
   void OnTrapped(const core::TrappedFailure& f) override {
     Add("  failure " + std::to_string(f.number));
@@ -262,7 +263,8 @@ class RunLog : public core::RunObserver {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// The observer hears each statement as it begins and, from the code that
+// The observer hears each statement as it begins, with where the input's
+// reader stands (shown after @ once it has moved), and, from the code that
 // does it, each block read, each line taken with where it lies and how it
 // ended, each line given to the output, and each write-out with what the
 // host took: here a disk that is full after 520 bytes.
@@ -292,32 +294,32 @@ TEST(ProgramTest, RunObserverHearsTheRunFromTheCodeThatMakesIt) {
                            "  file 1 got 512 at 0",
                            "HeaderPass 2",
                            "  file 1 line 0-4 \" H\" CR LF",
-                           "HeaderPass 4",
-                           "HeaderPass 5",
-                           "HeaderPass 1",
-                           "HeaderPass 2",
+                           "HeaderPass 4 @4",
+                           "HeaderPass 5 @4",
+                           "HeaderPass 1 @4",
+                           "HeaderPass 2 @4",
                            "  file 1 line 4-309 \"" + body + "xyz\" CR LF",
-                           "HeaderPass 4",
-                           "main sequence 10",
-                           "BodyPass 1",
-                           "BodyPass 2",
-                           "BodyPass 3",
-                           "BodyPass 4",
+                           "HeaderPass 4 @309",
+                           "main sequence 10 @309",
+                           "BodyPass 1 @309",
+                           "BodyPass 2 @309",
+                           "BodyPass 3 @309",
+                           "BodyPass 4 @309",
                            "  file 2 given 0-302",
-                           "BodyPass 5",
+                           "BodyPass 5 @309",
                            "  file 1 got 106 at 512",
                            "  file 1 line 309-613 \"" + body + "xyz\" CR",
-                           "BodyPass 1",
-                           "BodyPass 2",
-                           "BodyPass 3",
-                           "BodyPass 4",
+                           "BodyPass 1 @613",
+                           "BodyPass 2 @613",
+                           "BodyPass 3 @613",
+                           "BodyPass 4 @613",
                            "  file 2 out 0+512 took 512",
                            "  file 2 given 302-604",
-                           "BodyPass 5",
+                           "BodyPass 5 @613",
                            "  file 1 ends at 617 at a 1Ah",
                            "  file 1 line 613-617 \"LAST\" none",
-                           "BodyPass 1",
-                           "main sequence 11",
+                           "BodyPass 1 @617",
+                           "main sequence 11 @617",
                            "main sequence 12",
                            "  file 2 out 512+92 took 8",
                            "  failure 61",
