@@ -5,6 +5,8 @@
 #define DROVALIN_PLATFORM_HOST_PLATFORM_H_
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,6 +20,13 @@ namespace platform {
 // program's name and those words).
 std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv,
                                            int own_words = 0);
+
+// main's `argc` words as the host's command tail holds them, the program's
+// name first: for a companion that reads its own options from them and says
+// which words the user gave. Linux's are `argv` itself; Windows' are split
+// from the process's wide command line, in code page 437 bytes, as its tail
+// is made.
+std::vector<std::string> HostArguments(int argc, const char* const* argv);
 
 }  // namespace platform
 

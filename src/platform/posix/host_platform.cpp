@@ -10,4 +10,8 @@ std::unique_ptr<Platform> MakeHostPlatform(int argc, const char* const* argv,
   return std::make_unique<posix::PosixPlatform>(argc, argv);
 }
 
+std::vector<std::string> HostArguments(int argc, const char* const* argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 }  // namespace platform
