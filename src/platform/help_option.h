@@ -1,8 +1,9 @@
 // `drovalin --help` and `drovalin --version`: the one word, when the working
 // directory has no entry of that name, is answered with a text instead of a
 // run; every other command line is file names, as it was on DOS. The texts
-// are the same on every host; what the working directory holds is the
-// host's to tell.
+// are the same on every host but for the help's last line, which points at
+// the host's own documents (host_words.h); what the working directory holds
+// is the host's to tell.
 #ifndef DROVALIN_PLATFORM_HELP_OPTION_H_
 #define DROVALIN_PLATFORM_HELP_OPTION_H_
 

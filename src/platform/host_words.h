@@ -1,5 +1,6 @@
 // How the host's own things are spoken of where drovalin-check says why a
-// name was refused: what differs between hosts is said in each host's
+// name was refused, and where either program points a user at the host's
+// own tools or documents: what differs between hosts is said in each host's
 // words, and each host defines HostWords() (posix/, win32/).
 #ifndef DROVALIN_PLATFORM_HOST_WORDS_H_
 #define DROVALIN_PLATFORM_HOST_WORDS_H_
@@ -15,6 +16,11 @@ struct Words {
   const char* read_only;
   // Why a disk that refuses every write does.
   const char* write_protected;
+  // How to give a file with LF-only line ends CR LF ones, after "convert
+  // it first, e.g. ".
+  const char* lf_only_advice;
+  // Where the last line of `drovalin --help` points for more.
+  const char* more_help;
 };
 
 const Words& HostWords();

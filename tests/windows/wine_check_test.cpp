@@ -68,13 +68,19 @@ TEST(WineCheckTest, DryRunAndRunOnTheSampleReport) {
        "drovalin-check: A+B.TXT: 64 Bad file name at main sequence 0001:0008",
        first_trimmed},
       {"a wrong option", {"--frobnicate", "report.txt"}, 3, "unknown option"},
+      {"LF-only line ends: the advice is Windows' own",
+       {"lf.txt", "out.txt"},
+       2,
+       "convert it first, e.g. in PowerShell: Get-Content -Encoding Oem"},
   };
+  const std::string lf_only = " H\nABCDEF\nGHIJKL\n";
   const test_support::Launcher launch =
       wine::Launch(wine::ProgramOf("DROVALIN_CHECK_EXE"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::ScratchFolder folder("drovalin-wine-check");
     folder.Add("report.txt", sample);
+    folder.Add("lf.txt", lf_only);
     test_support::Pipes pipes;
     pipes.capture_stderr = true;
     const test_support::Ended ended =
@@ -87,6 +93,7 @@ TEST(WineCheckTest, DryRunAndRunOnTheSampleReport) {
     }
     test_support::Listing after = c.created;
     after["report.txt"] = sample;
+    after["lf.txt"] = lf_only;
     EXPECT_EQ(folder.Files(), after);
   }
 }
