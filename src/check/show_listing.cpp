@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text_output.h"
 
 namespace check {
 
@@ -157,7 +158,9 @@ std::string Text(const ShownLine& line, const ListingStyle& style) {
     }
     return units;
   };
-  const int budget = std::max(kNarrowestText, style.width - kLeftWidth);
+  // Plain text marks the trimmed bytes with a bar, one column more.
+  const int bar = !style.color && line.trimmed && last < end ? 1 : 0;
+  const int budget = std::max(kNarrowestText, style.width - kLeftWidth - bar);
   std::vector<Unit> units = units_of(0, read.length);
   if (!span.whole() || WidthOf(units) > budget) {
     // The start of the line, then its last bytes and line end.
@@ -226,7 +229,7 @@ std::string ListingLine(const ShownLine& line, const ListingStyle& style) {
 void TextListing::Put(const std::string& text) {
   if (std::ferror(out_)) return;
   const std::string line = text + '\n';
-  std::fwrite(line.data(), 1, line.size(), out_);
+  platform::WriteText(out_, line);
 }
 
 void TextListing::Line(const ShownLine& line) {
