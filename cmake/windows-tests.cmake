@@ -24,6 +24,15 @@ foreach(script sample-runs screen-run)
                        ENVIRONMENT "${DROVALIN_WINE_TEST_ENVIRONMENT}")
 endforeach()
 
+# The zip's batch example, as the zip holds it (made in zip/ by
+# cmake/windows-zip.cmake).
+add_test(NAME windows.batch-example
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/batch-example
+                 ${CMAKE_BINARY_DIR}/zip ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.batch-example PROPERTIES
+                     FIXTURES_REQUIRED wine
+                     ENVIRONMENT "${DROVALIN_WINE_TEST_ENVIRONMENT}")
+
 # The seam's contract over Win32 again, as a user other than root, as Windows
 # users run the program.
 add_test(NAME windows.ContractAsNobody
