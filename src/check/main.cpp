@@ -91,7 +91,12 @@ int DryRunOf(const CommandLine& line) {
 }  // namespace check
 
 int main(int argc, char** argv) {
-  const check::CommandLine line = check::ParseCommandLine(argc, argv);
+  // The words as the host's command tail holds them.
+  const std::vector<std::string> words = platform::HostArguments(argc, argv);
+  std::vector<const char*> host_argv;
+  for (const std::string& word : words) host_argv.push_back(word.c_str());
+  const check::CommandLine line = check::ParseCommandLine(
+      static_cast<int>(host_argv.size()), host_argv.data());
   switch (line.action) {
     case check::Action::kUsageError:
       std::fprintf(stderr, "drovalin-check: %s\nTry 'drovalin-check --help'.\n",

@@ -7,6 +7,7 @@
 
 #include "filter/report_filter.h"
 #include "platform/cp437.h"
+#include "platform/text_output.h"
 
 namespace check {
 
@@ -274,7 +275,7 @@ std::string ListingHeading(const NumberColumns& c) {
 void TextListing::Put(const std::string& text) {
   if (std::ferror(out_)) return;
   const std::string line = text + '\n';
-  std::fwrite(line.data(), 1, line.size(), out_);
+  platform::WriteText(out_, line);
 }
 
 void TextListing::Line(const InputLine& line) {

@@ -320,5 +320,38 @@ TEST(ShowTest, ColourOnlyOnAColourTerminal) {
   }
 }
 
+// The number of characters of UTF-8 text.
+std::size_t Columns(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// No line of the listing is wider than the width it was given, plain (where
+// a bar marks the trimmed bytes) or in colour, however long the lines are.
+TEST(ShowTest, EveryLineFitsTheWidth) {
+  std::string report = " HEADING " + std::string(90, 'h') + "\r\n";
+  for (int length = 30; length <= 36; ++length)
+    report += std::string(length, 'b') + "xyz\r\n";
+  report += std::string(200, '\x82') + "xyz\r\nLAST\r\n";
+  for (const std::string columns : {"40", "60"}) {
+    for (const std::string colour : {"--color=never", "--color=always"}) {
+      SCOPED_TRACE(columns + " columns, " + colour);
+      Folder folder;
+      folder.Add("in.txt", report);
+      const Ran ran = RunIn(folder.path(), "/usr/bin/env",
+                            {"COLUMNS=" + columns, CheckBinary(), "--show",
+                             "--all", colour, "in.txt", "out.txt"});
+      EXPECT_EQ(ran.status, 0);
+      for (const std::string& line : LinesOf(ran.out)) {
+        if (line.rfind("  ", 0) != 0) continue;  // the notes are prose
+        EXPECT_LE(Columns(std::regex_replace(line, kColour, "")),
+                  std::stoul(columns))
+            << line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace check_test

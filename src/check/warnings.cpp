@@ -2,6 +2,7 @@
 
 #include "check/foresight.h"
 #include "check/printable.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -84,9 +85,10 @@ void InputWarnings(const RunFacts& f, std::vector<std::string>& out) {
   const InputFacts& in = *f.input;
   if (LfOnly(in)) {
     out.push_back(
-        "LF-only line ends: drovalin ends a line only at a CR, so the whole "
-        "file is one line and nothing is written; convert it first, e.g. "
-        "with unix2dos, or sed 's/$/\\r/' old > new");
+        std::string("LF-only line ends: drovalin ends a line only at a CR, so "
+                    "the whole file is one line and nothing is written; "
+                    "convert it first, e.g. ") +
+        platform::HostWords().lf_only_advice);
   } else if (in.lf_alone > 0) {
     out.push_back((in.lf_alone == 1
                        ? std::string("1 LF without a CR before it stays part "

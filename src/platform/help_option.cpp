@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "drovalin_version.h"
@@ -19,8 +20,7 @@ constexpr char kHelp[] =
     "\n"
     "drovalin-check infile outfile   says what a run would do, and why.\n"
     "drovalin --version              prints the version.\n"
-    "\n"
-    "See drovalin(1).\n";
+    "\n";
 
 constexpr char kVersion[] = "drovalin " DROVALIN_VERSION "\n";
 
@@ -30,7 +30,10 @@ const char* AnswerToOption(int argc, const char* const* argv) {
   if (argc != 2) return nullptr;
   const char* text = nullptr;
   if (std::strcmp(argv[1], "--help") == 0) {
-    text = kHelp;
+    // The last line points at what this host has.
+    static const std::string help =
+        std::string(kHelp) + HostWords().more_help + "\n";
+    text = help.c_str();
   } else if (std::strcmp(argv[1], "--version") == 0) {
     text = kVersion;
   }

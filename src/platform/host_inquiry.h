@@ -89,7 +89,9 @@ struct TailLoss {
 // What a person reading a handle sees there.
 struct TerminalView {
   bool terminal = false;  // a terminal or console, not a file or a pipe
-  int columns = 0;        // its width; 0 when it does not tell
+  // Its width, less a column where a line that fills the width would add
+  // an empty row; 0 when it does not tell.
+  int columns = 0;
   int colors = 0;  // the colours the usual escape sequences show; 0 for none
 };
 

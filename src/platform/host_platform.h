@@ -7,6 +7,8 @@
 #define DROVALIN_PLATFORM_HOST_PLATFORM_H_
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/host_inquiry.h"
 
@@ -23,8 +25,9 @@ std::unique_ptr<HostPlatform> MakeHostPlatform(int argc,
                                                int own_words = 0);
 
 // How the host's own things are spoken of where drovalin-check says why a
-// name was refused: what differs between hosts is said in each host's
-// words.
+// name was refused, and where either program points a user at the host's
+// own tools or documents: what differs between hosts is said in each
+// host's words.
 struct Words {
   // After "there is no drive X: here": which drives there are, or "".
   const char* drives;
@@ -34,6 +37,11 @@ struct Words {
   const char* read_only;
   // Why a disk that refuses every write does.
   const char* write_protected;
+  // How to give a file with LF-only line ends CR LF ones, after "convert
+  // it first, e.g. ".
+  const char* lf_only_advice;
+  // Where the last line of `drovalin --help` points for more.
+  const char* more_help;
 };
 const Words& HostWords();
 
@@ -59,6 +67,13 @@ bool WorkingDirectoryHolds(const char* name);
 // words before the program's.
 std::unique_ptr<HostPlatform> MakeRunPlatform(int argc, const char* const* argv,
                                               int own_words = 0);
+
+// main's `argc` words as the host's command tail holds them, the program's
+// name first: for a companion that reads its own options from them and says
+// which words the user gave. Linux's are `argv` itself; Windows' are split
+// from the process's wide command line, in code page 437 bytes, as its tail
+// is made.
+std::vector<std::string> HostArguments(int argc, const char* const* argv);
 
 }  // namespace platform
 

@@ -11,4 +11,8 @@ std::unique_ptr<HostPlatform> MakeHostPlatform(int argc,
   return std::make_unique<posix::PosixPlatform>(argc, argv);
 }
 
+std::vector<std::string> HostArguments(int argc, const char* const* argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 }  // namespace platform

@@ -455,21 +455,26 @@ void Win32Platform::AwaitKey(int pause_milliseconds) {
   }
 }
 
-// A console shows the usual escape sequences' colours only when it was set
-// to take them.
+// A console shows the colours of the usual sequences in VT mode and else in
+// its own attributes (text_output.h), 16 either way. It moves its cursor to
+// the next row as soon as a row's last column is written, unless told to
+// wait for the next character: there a line as wide as the window would be
+// followed by an empty row, so a line may fill one column less.
 TerminalView Win32Platform::ViewOfTerminal(Handle handle) {
   TerminalView view;
   const OpenHandle* open = Find(handle);
   if (open == nullptr || !open->console_output) return view;
   view.terminal = true;
+  view.colors = kConsoleColors;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (::GetConsoleScreenBufferInfo(open->handle, &info)) {
     view.columns = info.srWindow.Right - info.srWindow.Left + 1;
   }
   DWORD mode = 0;
-  if (::GetConsoleMode(open->handle, &mode) &&
-      (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
-    view.colors = kConsoleColors;
+  if (view.columns > 1 && ::GetConsoleMode(open->handle, &mode) &&
+      (mode & ENABLE_WRAP_AT_EOL_OUTPUT) != 0 &&
+      (mode & DISABLE_NEWLINE_AUTO_RETURN) == 0) {
+    --view.columns;
   }
   return view;
 }

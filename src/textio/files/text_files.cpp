@@ -336,13 +336,13 @@ void TextFiles::WriteLineObserved(std::string_view text) {
 
 void TextFiles::WriteLineByBytes(std::string_view text) {
   FileRecord& record = *current_;
-  if (record.kind == FileKind::kNamedDevice) {
-    devices_.WriteLine(record, text);
+  if (record.on_screen) {
+    WriteOnScreen(text);
     current_ = nullptr;
     return;
   }
-  if (record.on_screen) {
-    WriteOnScreen(text);
+  if (record.kind == FileKind::kNamedDevice) {
+    devices_.WriteLine(record, text);
     current_ = nullptr;
     return;
   }
@@ -360,11 +360,11 @@ void TextFiles::WriteLineByBytes(std::string_view text) {
   current_ = nullptr;
 }
 
-// The screen's own terminal, named as a file, while the console lines are on
-// the screen: on DOS both reached the one screen, so the file's lines go
-// through the screen's byte step and share its cursor. The device drops 1Ah;
-// CR LF, which moved the DOS console to the start of the next row, is one
-// line end here.
+// The screen's own terminal, named as a file or as CONS:, while the console
+// lines are on the screen: on DOS both reached the one screen, so the file's
+// lines go through the screen's byte step and share its cursor. The device
+// drops 1Ah; CR LF, which moved the DOS console to the start of the next
+// row, is one line end here.
 void TextFiles::WriteOnScreen(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 1);
