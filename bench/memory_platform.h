@@ -62,8 +62,6 @@ class MemoryPlatform : public platform::Platform {
                                      platform::FileIdentity*) override {
     return platform::Condition::kUnknownReason;
   }
-  platform::HostEntry LookUp(const std::string&) override { return {}; }
-  platform::HostEntry LookUpDevice(platform::DeviceUnit) override { return {}; }
   platform::Condition OpenDevice(platform::DeviceUnit, platform::Access,
                                  platform::Handle*) override {
     return platform::Condition::kUnknownUnit;

@@ -24,6 +24,26 @@ foreach(script sample-runs screen-run)
                        ENVIRONMENT "${DROVALIN_WINE_TEST_ENVIRONMENT}")
 endforeach()
 
+# The zip's batch example, as the zip holds it (made in zip/ by
+# cmake/windows-zip.cmake).
+add_test(NAME windows.batch-example
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/batch-example
+                 ${CMAKE_BINARY_DIR}/zip ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.batch-example PROPERTIES
+                     FIXTURES_REQUIRED wine
+                     ENVIRONMENT "${DROVALIN_WINE_TEST_ENVIRONMENT}")
+
+# The faults a Windows machine has, tried for real: the table runs the
+# programs with the other program a fault needs (fault_helper.exe), on a
+# drive mapped onto a tiny file system, as a user whom read-only files bind.
+add_executable(fault_helper tests/windows/fault_helper.cpp)
+target_link_options(fault_helper PRIVATE -municode)
+add_test(NAME windows.fault-table
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/fault-table
+                 $<TARGET_FILE:fault_helper> ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.fault-table PROPERTIES
+                     ENVIRONMENT "${DROVALIN_WINE_TEST_ENVIRONMENT}")
+
 # The seam's contract over Win32 again, as a user other than root, as Windows
 # users run the program.
 add_test(NAME windows.ContractAsNobody

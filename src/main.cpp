@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +10,7 @@ int main(int argc, char** argv) {
     std::fputs(text, stdout);
     return 0;
   }
-  const auto host = platform::MakeHostPlatform(argc, argv);
+  const auto host = platform::MakeRunPlatform(argc, argv);
   driver::Program program(*host);
   return program.Run();
 }

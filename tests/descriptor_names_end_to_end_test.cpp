@@ -111,6 +111,18 @@ TEST(DescriptorNamesEndToEndTest, TheFileIsTheDescriptorTheShellSetUp) {
        "\"$D\" /dev/fd/7 out.txt",
        kInputRefused,
        {{"out.txt", kInputRefused}}},
+      // A standard handle closed at start holds the null device only so
+      // that no file takes its number: its names are not open.
+      {"standard input closed, as the input",
+       {},
+       "\"$D\" /dev/stdin out.txt <&-",
+       kInputRefused,
+       {{"out.txt", kInputRefused}}},
+      {"standard error closed, as the output",
+       {},
+       "\"$D\" in.txt /dev/stderr 2>&-",
+       kOutputRefused,
+       {}},
       {"standard input as the output",
        {{"other.txt", kPrecious}},
        "\"$D\" in.txt /dev/stdin < other.txt",

@@ -18,6 +18,10 @@ test_support::Child DrovalinChild(const std::string& dir,
                                   const std::vector<std::string>& args,
                                   const RunOptions& options) {
   test_support::Child child;
+#if defined(DROVALIN_EMULATOR)
+  // A program built for another processor runs under its emulator.
+  child.argv.push_back(DROVALIN_EMULATOR);
+#endif
   child.argv.push_back(options.binary.empty() ? DROVALIN_BINARY
                                               : options.binary);
   child.argv.insert(child.argv.end(), args.begin(), args.end());

@@ -1,6 +1,7 @@
-// `--help` and `--version` answer only as the one word, and only when the
-// working directory holds no entry of that name; otherwise they are file
-// names, as every word was on DOS.
+// `--help` and `--version` answer only as the one word, and `--` ends the
+// options only as the first word (the end-to-end table has its main road),
+// each only when the working directory holds no entry of that name;
+// otherwise they are file names, as every word was on DOS.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -53,6 +54,17 @@ TEST(HelpAndVersionTest, OnlyTheOneWordWithNoSuchFileAnswers) {
        {{"--help", "\r\n"}}},
       {"upper case is a name", {}, {"--VERSION"}, "\r\n", {}},
       {"a single dash is a name", {}, {"-help"}, "\r\n", {}},
+      {"after -- an option is a name", {}, {"--", "--help"}, "\r\n", {}},
+      {"a file named -- is a name",
+       {{"--", kHeading}},
+       {"--", "out.txt"},
+       "ABC\r\n",
+       {{"--", kHeading}, {"out.txt", "ABC\r\n"}}},
+      {"-- later is a name",
+       {{"in.txt", kHeading}},
+       {"in.txt", "--"},
+       "ABC\r\n",
+       {{"in.txt", kHeading}, {"--", "ABC\r\n"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

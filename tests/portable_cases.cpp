@@ -49,6 +49,12 @@ std::vector<EndToEndCase> PortableCases(NewNames spelling) {
        {"in.txt", "out.txt"},
        kShown,
        {{"in.txt", kReport}, {made("out.txt"), kBody}}},
+      // `--` first ends the options: -v is read, not emptied.
+      {"-- first",
+       {{"-v", kReport}},
+       {"--", "-v", "out.txt"},
+       kShown,
+       {{"-v", kReport}, {made("out.txt"), kBody}}},
       {"one name",
        {{"in.txt", "HEADER1\r\nL2\r\n"}},
        {"in.txt"},

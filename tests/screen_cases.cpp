@@ -93,6 +93,7 @@ std::vector<ScreenCase> ScreenCases() {
        /*stdin_redirected=*/true},
       TerminalAsOutput("con"),
       TerminalAsOutput("con.txt"),
+      TerminalAsOutput("cons:"),
   };
 }
 

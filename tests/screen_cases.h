@@ -40,8 +40,9 @@ std::string OldScreen(int rows, int row, int column);
 
 std::vector<ScreenCase> ScreenCases();
 
-// The terminal named as the output file while the console lines are on the
-// screen: each file line is drawn by the screen below its console line.
+// The terminal named as the output file (by a file name, or as the console
+// device CONS:) while the console lines are on the screen: each file line is
+// drawn by the screen below its console line.
 ScreenCase TerminalAsOutput(const std::string& output);
 
 bool StartsBlankAtTheTopLeft(const ScreenCase& c);

@@ -1,6 +1,9 @@
 #include "check/account.h"
 
+#include "check/foresight.h"
+#include "check/printable.h"
 #include "check/refusals.h"
+#include "core/strings.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -19,7 +22,8 @@ std::string Plural(std::uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-class Writer {
+// The account's lines, each "topic: text".
+class AccountText {
  public:
   void Line(const std::string& topic, const std::string& text) {
     out_ += topic + ": " + text + "\n";
@@ -53,14 +57,14 @@ const char* DeviceWords(int device_code) {
   }
 }
 
-std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
+std::string WhatItIs(const RunFacts& run, int n) {
   const NameOnHost& name = run.name[n];
   const std::string host = Printable(name.entry.host_name);
   if (const TracedFailure* refused = run.Refusal(n)) {
     std::string text =
         "refused: " + std::to_string(refused->number) + " " + refused->message;
     if (!host.empty()) text += " (" + host + ")";
-    const std::string why = WhyRefused(run, n, refused->number, current_drive);
+    const std::string why = WhyRefused(run, n, refused->number);
     return why.empty() ? text : text + ": " + why;
   }
   if (name.device_code != textio::kFileName) {
@@ -72,6 +76,13 @@ std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
       return "existing file " + host +
              (n == 2 ? ": its contents would be replaced" : "");
     case EntryKind::kMissing:
+      // Through a link that leads to no file yet, the file made is where it
+      // leads.
+      if (!name.entry.created_name.empty() &&
+          name.entry.created_name != name.entry.host_name) {
+        return "new file " + Printable(name.entry.created_name) +
+               ", where the link " + host + " leads: it would be created";
+      }
       return "new file " + host + ": it would be created";
     case EntryKind::kPipe:
       return "FIFO or socket " + host + ": not opened in a dry run";
@@ -92,7 +103,7 @@ std::string WhatItIs(const RunFacts& run, int n, char current_drive) {
   return "";
 }
 
-void NameLines(Writer& w, const RunFacts& run, char current_drive) {
+void NameLines(AccountText& w, const RunFacts& run) {
   if (run.command.count < 1) {
     w.Line("names",
            "none: drovalin shows its two-line usage text and touches no file");
@@ -102,14 +113,14 @@ void NameLines(Writer& w, const RunFacts& run, char current_drive) {
     const NameOnHost& name = run.name[n];
     const std::string topic = "name " + std::to_string(n);
     if (name.given.empty()) {
-      w.Line(topic, "none: " + WhatItIs(run, n, current_drive));
+      w.Line(topic, "none: " + WhatItIs(run, n));
       continue;
     }
     std::string text = Quoted(name.given);
     if (!name.full_name.empty()) {
       text += " = " + Printable(DosSpelling(name.full_name));
     }
-    w.Line(topic, text + ": " + WhatItIs(run, n, current_drive));
+    w.Line(topic, text + ": " + WhatItIs(run, n));
   }
 }
 
@@ -124,7 +135,7 @@ std::string LineEnds(const InputFacts& in) {
   return in.cr_lf > 0 ? "CR LF" : in.cr_alone > 0 ? "CR" : "LF only";
 }
 
-void InputLines(Writer& w, const RunFacts& run) {
+void InputLines(AccountText& w, const RunFacts& run) {
   if (!run.input) return;
   const InputFacts& in = *run.input;
   if (run.name[1].entry.kind == EntryKind::kNullDevice) {
@@ -141,7 +152,8 @@ void InputLines(Writer& w, const RunFacts& run) {
   }
   if (in.long_line != 0) {
     w.Line("input", "line " + std::to_string(in.long_line) +
-                        " is longer than " + std::to_string(kLongestLine) +
+                        " is longer than " +
+                        std::to_string(core::kMaxStringLength) +
                         " bytes: reading it fails, and the passes stop there");
   }
   if (in.short_line != 0) {
@@ -160,24 +172,6 @@ void InputLines(Writer& w, const RunFacts& run) {
   w.Line("input", lines);
 }
 
-// The heading shows unless opening a file failed before the passes, which
-// sets the flag that makes the heading pass leave after one read; a line too
-// long to read ends it.
-std::uint64_t HeadingShown(const RunFacts& run) {
-  if (!run.input || !run.Opened(1)) return 0;
-  for (const TracedFailure& f : run.trace->failures()) {
-    if (f.procedure == driver::kMainSequence.number &&
-        f.statement < kFirstPass) {
-      return 0;
-    }
-  }
-  const InputFacts& in = *run.input;
-  if (in.long_line != 0 && in.long_line <= in.heading_lines) {
-    return in.long_line - 1;
-  }
-  return in.heading_lines;
-}
-
 std::string RoomWords(const OverlayFile& file) {
   const std::string bytes = Plural(file.room_bytes, "byte", "bytes");
   return file.room == Room::kSizeLimit
@@ -185,7 +179,7 @@ std::string RoomWords(const OverlayFile& file) {
              : "its file system has about " + bytes + " free";
 }
 
-void OutcomeLines(Writer& w, const RunFacts& run,
+void OutcomeLines(AccountText& w, const RunFacts& run,
                   const OverlayPlatform& overlay) {
   const WrittenBytes& console = overlay.console();
   const std::string console_line =
@@ -198,9 +192,10 @@ void OutcomeLines(Writer& w, const RunFacts& run,
     return;
   }
   w.Line("outcome",
-         "heading lines shown: " + (run.input_unknown
-                                        ? std::string(kDependsOnData)
-                                        : std::to_string(HeadingShown(run))));
+         "heading lines shown: " +
+             (run.input_unknown
+                  ? std::string(kDependsOnData)
+                  : std::to_string(run.record->heading_lines_shown())));
   const NameOnHost& out = run.name[2];
   const std::string& key =
       out.device_code != 0 ? out.entry.host_name : out.full_name;
@@ -212,20 +207,27 @@ void OutcomeLines(Writer& w, const RunFacts& run,
     w.Line("outcome", "output file: " + std::string(kDependsOnData) + "; to " +
                           Subject(out, 2));
   } else {
+    const OutputRecord& written = run.output();
     w.Line("outcome",
-           "output file: " + Plural(file->written.lines, "line", "lines") +
-               ", " + Plural(file->written.bytes, "byte", "bytes") + " to " +
+           "output file: " + Plural(written.lines_written, "line", "lines") +
+               ", " + Plural(written.bytes_written, "byte", "bytes") + " to " +
                Subject(out, 2));
     if (file->full) {
       w.Line("outcome", "output file: it is full at " +
-                            Plural(file->written.bytes, "byte", "bytes") +
+                            Plural(written.bytes_written, "byte", "bytes") +
                             ": " + RoomWords(*file));
+    }
+    const std::uint64_t lost = written.lines_given - written.lines_written;
+    if (lost > 0) {
+      w.Line("outcome",
+             "output file: " + Plural(lost, "line", "lines") +
+                 " given to it never reach it: their bytes did not fit");
     }
   }
   w.Line("outcome", console_line);
 }
 
-void ClosingLines(Writer& w, const RunFacts& run,
+void ClosingLines(AccountText& w, const RunFacts& run,
                   const std::vector<std::string>& warnings) {
   const auto& failures = run.trace->failures();
   for (const TracedFailure& f : failures) w.Line("failure", f.line);
@@ -253,8 +255,8 @@ std::string ResultText(const RunFacts& run, std::size_t warnings) {
         "no failure foreseen up to the input's data, which decide the rest";
   } else if (output) {
     result =
-        "no failure foreseen up to what the output takes: a device's or a "
-        "pipe's writes can fail, which only the run shows";
+        "no failure foreseen up to what the output takes: what a device, the "
+        "terminal or a pipe does with its writes only the run shows";
   } else {
     result = "no failure would be trapped";
   }
@@ -263,16 +265,15 @@ std::string ResultText(const RunFacts& run, std::size_t warnings) {
 }
 
 std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
-                    const std::vector<std::string>& warnings,
-                    char current_drive) {
-  Writer w;
+                    const std::vector<std::string>& warnings) {
+  AccountText w;
   std::string words = "drovalin";
   if (!facts.command.given.empty()) {
     words += " " + Printable(facts.command.given);
   }
   w.Line("drovalin-check", "dry run of: " + words + " (nothing is changed)");
   w.Line("command tail", Quoted(facts.command.text));
-  NameLines(w, facts, current_drive);
+  NameLines(w, facts);
   InputLines(w, facts);
   OutcomeLines(w, facts, overlay);
   ClosingLines(w, facts, warnings);

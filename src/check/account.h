@@ -13,15 +13,14 @@
 
 namespace check {
 
-// `warnings` are Warnings(facts); `current_drive` the host's.
+// `warnings` are Warnings(facts).
 // The closing words of a dry run, which the account and the --show listing
 // both end with: what would be trapped, or what decides it, and how many
 // warnings there are.
 std::string ResultText(const RunFacts& facts, std::size_t warnings);
 
 std::string Account(const RunFacts& facts, const OverlayPlatform& overlay,
-                    const std::vector<std::string>& warnings,
-                    char current_drive);
+                    const std::vector<std::string>& warnings);
 
 }  // namespace check
 

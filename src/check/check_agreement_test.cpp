@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "check/check_test_support.h"
+#include "test_support/companion_runs.h"
 
 namespace check_test {
 namespace {
+
+using namespace test_support;
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "check/check_test_support.h"
+#include "test_support/companion_runs.h"
 
 namespace check_test {
 namespace {
+
+using namespace test_support;
 
 using Files = std::map<std::string, std::string>;
 
@@ -226,6 +228,40 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
          std::filesystem::create_hard_link(f.path() + "/in.txt",
                                            f.path() + "/link.txt");
        }},
+      // A link is named with where it leads, and the file a run makes
+      // through it is the one named as created.
+      {"a link into a folder that is not there",
+       {{"in.txt", kReport}},
+       {"in.txt", "dangle.txt"},
+       {"name 2: \"DANGLE.TXT\" = {DOS}\\DANGLE.TXT: refused: 53 File not "
+        "found ({HOST}/dangle.txt): it is a link to \"nowhere/x.txt\", and "
+        "nothing is there to open or make"},
+       1,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("nowhere/x.txt",
+                                         f.path() + "/dangle.txt");
+       }},
+      {"a link that loops",
+       {{"in.txt", kReport}},
+       {"loop", "out.txt"},
+       {"name 1: \"LOOP\" = {DOS}\\LOOP: refused: 76 Path not found "
+        "({HOST}/loop): it is a link to \"loop\", which leads nowhere: into a "
+        "folder that is not there, or round a loop of links"},
+       1,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("loop", f.path() + "/loop");
+       }},
+      {"a link to a file not there yet",
+       {{"in.txt", kReport}},
+       {"in.txt", "dangl2.txt"},
+       {"name 2: \"DANGL2.TXT\" = {DOS}\\DANGL2.TXT: new file "
+        "{HOST}/newfile.txt, where the link {HOST}/dangl2.txt leads: it would "
+        "be created"},
+       0,
+       [](const Folder& f) {
+         std::filesystem::create_symlink("newfile.txt",
+                                         f.path() + "/dangl2.txt");
+       }},
       {"a drive that is not there",
        {{"in.txt", kReport}},
        {"in.txt", "d:out.txt"},
@@ -310,6 +346,23 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
        {"warning: 1 LF without a CR before it stays part of its line, so the "
         "output has fewer lines than the input's line ends suggest"},
        2},
+      {"LFs beside lone CRs: no LF-only file",
+       {{"in.txt", "HEAD\nAB\rCD\nEF\rGH\r"}},
+       {"in.txt", "out.txt"},
+       {"input: 17 bytes, line ends: mixed: 0 CR LF, 3 CR, 2 LF alone",
+        "warning: 2 LFs without a CR before them stay part of their lines, so "
+        "the output has fewer lines than the input's line ends suggest"},
+       2},
+      {"a heading-only report to the null device: nothing to warn of",
+       {{"in.txt", " H1\r\n H2\r\n"}},
+       {"in.txt", "nul"},
+       {"result: no failure would be trapped"},
+       0},
+      {"a last heading line too long to read is not shown",
+       {{"in.txt", " H1\r\n " + std::string(40000, 'L') + "\r\n"}},
+       {"in.txt", "out.txt"},
+       {"outcome: heading lines shown: 1"},
+       1},
       {"data after a 1Ah",
        {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJKL\r\nMNOPQR\r\n"}},
        {"in.txt", "out.txt"},
@@ -386,8 +439,9 @@ TEST(CheckEndToEndTest, DryRunSaysWhatWentWrongAndChangesNothing) {
         "warning: the output C:\\DEV\\FULL (/dev/full) is a device: the dry "
         "run does not open it, and opening it or writing to it can fail, "
         "which only the run shows",
-        "result: no failure foreseen up to what the output takes: a device's "
-        "or a pipe's writes can fail, which only the run shows; 1 warning"},
+        "result: no failure foreseen up to what the output takes: what a "
+        "device, the terminal or a pipe does with its writes only the run "
+        "shows; 1 warning"},
        2},
   };
   for (const DryCase& c : cases) {
@@ -477,18 +531,23 @@ TEST(CheckEndToEndTest, DryRunLeavesTheTerminalAlone) {
   Folder folder;
   folder.Add("in.txt", kReport);
   const Files before = folder.FilesWithTimes();
-  // The keyboard's end-of-file test always fails; what the terminal would
-  // give cannot be foreseen, and the dry run reads nothing.
-  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{"in.txt", "con"}, 0},
-      {{"kybd:", "scrn:"}, 1},
-      {{"con", "cons:"}, 2},
+  // What the terminal would give, and what writing to it meets, cannot be
+  // foreseen: the dry run reads no key, counts no failure that depends on
+  // the keys, and warns of both.
+  const std::vector<std::vector<std::string>> cases = {
+      {"in.txt", "con"},  {"in.txt", "scrn:"}, {"in.txt", "cons:"},
+      {"kybd:", "scrn:"}, {"con", "cons:"},
   };
-  for (const auto& [args, status] : cases) {
+  for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.front() + " " + args.back());
     const RanOnTerminal r = RunOnTerminal(folder.path(), CheckBinary(), args);
     EXPECT_FALSE(r.ran.timed_out);
-    EXPECT_EQ(r.ran.status, status) << r.ran.out;
+    EXPECT_EQ(r.ran.status, 2) << r.ran.out;
+    EXPECT_EQ(r.ran.out.find("failure:"), std::string::npos) << r.ran.out;
+    EXPECT_NE(r.ran.out.find(" is the terminal: the dry run does not open "
+                             "it"),
+              std::string::npos)
+        << r.ran.out;
     EXPECT_FALSE(r.terminal_changed);
     EXPECT_EQ(r.ran.out.find('\x1B'), std::string::npos) << r.ran.out;
     EXPECT_EQ(r.ran.out.rfind("drovalin-check: dry run of: drovalin ", 0), 0u)
@@ -804,6 +863,11 @@ TEST(CheckEndToEndTest, OwnOptions) {
        1,
        "drovalin-check: dry run of: drovalin -h out.txt (nothing is changed)\n"
        "command tail: \"-H OUT.TXT\"\n",
+       ""},
+      {{"--", "--", "in.txt", "out.txt"},
+       0,
+       "drovalin-check: dry run of: drovalin -- in.txt out.txt (nothing is "
+       "changed)\ncommand tail: \"IN.TXT OUT.TXT\"\n",
        ""},
       {{"--run", "--", "--help"}, 0, "Usage: drovalin infile outfile", ""},
       {{"--run", "--", "--version"}, 0, "drovalin 1.", ""},

@@ -17,8 +17,9 @@ const std::vector<Option>& Options() {
       {"--show", 0, Action::kShow, 1,
        "the dry run, listing the input line by line: each line's\n"
        "number, byte offset and fate (head: shown on the console;\n"
-       "body: shown and written less its last three bytes; last:\n"
-       "read, never written; stop: its failure ends the pass; unread),\n"
+       "body: shown and written less its last three bytes; lost: a\n"
+       "body line whose bytes never reached the file; last: read,\n"
+       "never written; stop: its failure ends the pass; unread),\n"
        "then its bytes, line ends and control bytes made visible;\n"
        "long runs of one fate show their first and last lines"},
       {"--json", 0, Action::kShow, 0,

@@ -47,6 +47,7 @@ constexpr int kClean = 0;            // no failure, nothing to look at
 constexpr int kFailuresTrapped = 1;  // a failure was, or would be, trapped
 constexpr int kWarning = 2;          // no failure, but a warning to read
 constexpr int kUsageError = 3;       // a wrong option of drovalin-check
+constexpr int kReportLost = 4;       // its own report could not be written
 
 int ExitStatus(std::size_t failures, std::size_t warnings);
 

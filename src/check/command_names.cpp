@@ -25,7 +25,7 @@ std::string WordsAfterTwo(const std::string& text) {
 
 }  // namespace
 
-CommandNames ReadCommandNames(platform::Platform& platform,
+CommandNames ReadCommandNames(platform::HostPlatform& platform,
                               const std::vector<std::string>& words) {
   CommandNames names;
   for (std::size_t i = 0; i < words.size(); ++i) {

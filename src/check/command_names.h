@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -30,7 +31,7 @@ struct CommandNames {
 // `words` are the words as given (the program's arguments); the tail, and
 // what it leaves out, come from `platform`, which must not need its start
 // for them.
-CommandNames ReadCommandNames(platform::Platform& platform,
+CommandNames ReadCommandNames(platform::HostPlatform& platform,
                               const std::vector<std::string>& words);
 
 }  // namespace check

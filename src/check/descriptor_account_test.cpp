@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "check/check_test_support.h"
+#include "test_support/companion_runs.h"
 
 namespace check_test {
 namespace {
+
+using namespace test_support;
 
 using Files = std::map<std::string, std::string>;
 

@@ -1,79 +1,64 @@
 #include "check/dry_run.h"
 
-#include "check/command_line.h"
-#include "check/input_facts.h"
+#include "check/drovalin_words.h"
+#include "check/foresight.h"
+#include "check/input_lines.h"
+#include "check/input_walk.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "platform/host_platform.h"
+#include "textio/names/device_table.h"
 
 namespace check {
 
-const NameOnHost& Names::Of(int file_number) {
-  auto it = names_.find(file_number);
-  if (it == names_.end()) {
-    it = names_
-             .emplace(file_number,
-                      LookUpName(platform_, command_.name[file_number]))
-             .first;
-  }
-  return it->second;
-}
-
-std::vector<const char*> DrovalinArgv(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"drovalin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  argv.push_back(nullptr);
-  return argv;
-}
-
-void AddInputFacts(RunFacts& facts, platform::Platform& platform,
-                   const std::optional<InputFacts>& read) {
+void GatherInputFacts(RunFacts& facts, platform::Platform& platform) {
   const NameOnHost& in = facts.name[1];
   if (!facts.Opened(1)) return;
-  if (!facts.dry_run) {
-    facts.input = read;
-    if (facts.input->complete || in.entry.kind != platform::EntryKind::kFile) {
-      return;
+  const platform::EntryKind kind = in.entry.kind;
+  if (kind == platform::EntryKind::kFile &&
+      in.device_code == textio::kFileName) {
+    InputLines lines;
+    if (WalkLines(platform, in.given, lines) == 0) {
+      InputFacts read = lines.facts().Facts();
+      read.size_bytes = in.entry.size_bytes;
+      facts.input = read;
     }
-  }
-  if (!DataForeseeable(in)) {
-    facts.input_unknown = true;
-  } else if (in.entry.kind == platform::EntryKind::kNullDevice) {
+  } else if (!facts.dry_run) {
+    facts.input = facts.record->input().Facts();
+  } else if (kind == platform::EntryKind::kNullDevice &&
+             in.device_code == textio::kFileName) {
     facts.input = InputFacts{};
-  } else if (in.entry.kind == platform::EntryKind::kFile) {
-    facts.input = ReadInputFacts(platform, in.full_name);
+  } else {
+    facts.input_unknown = true;
   }
-}
-
-std::unique_ptr<platform::Platform> HostOf(const CommandLine& line) {
-  const std::vector<const char*> argv = DrovalinArgv(line.words);
-  return platform::MakeHostPlatform(Argc(argv), argv.data(), line.own_words);
 }
 
 DryRun::DryRun(const CommandLine& line)
     : host_(HostOf(line)),
       overlay_(*host_),
-      names_(overlay_, facts_.command),
-      trace_(names_.Namer(), nullptr) {
-  facts_.command = ReadCommandNames(overlay_, line.words);
+      names_(*host_, facts_.command),
+      trace_(names_.Namer(), nullptr),
+      record_(trace_, nullptr) {
+  facts_.command = ReadCommandNames(*host_, line.words);
   facts_.trace = &trace_;
+  facts_.record = &record_;
+  // What an input that is not a disk file delivers decides all the passes
+  // do; the dry run never reads one.
+  record_.SetDataUnforeseeable(
+      [this] { return facts_.Opened(1) && !DataForeseeable(names_.Of(1)); });
 }
 
-void DryRun::Run(platform::Platform& platform,
-                 core::FailureObserver& observer) {
+void DryRun::Run(LineSink* sink) {
+  record_.SetSink(sink);
   {
-    driver::Program program(platform);
-    program.SetObserver(&observer);
+    driver::Program program(overlay_);
+    program.SetRunObserver(&record_);
     program.Run();
   }
+  record_.Finish();
   if (facts_.command.count >= 1) {
     facts_.name[1] = names_.Of(1);
     facts_.name[2] = names_.Of(2);
-    AddInputFacts(facts_, overlay_, std::nullopt);
-    const NameOnHost& out = facts_.name[2];
-    const OverlayFile* written = overlay_.Written(
-        out.device_code != 0 ? out.entry.host_name : out.full_name);
-    if (written != nullptr) facts_.output = written->written;
+    GatherInputFacts(facts_, overlay_);
   }
   warnings_ = Warnings(facts_);
 }

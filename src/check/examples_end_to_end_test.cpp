@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "check/check_test_support.h"
+#include "test_support/companion_runs.h"
 
 namespace check_test {
 namespace {
+
+using namespace test_support;
 
 namespace fs = std::filesystem;
 
@@ -42,28 +45,44 @@ Ran Shell(const Folder& folder, const std::string& command,
 const char kLfOnly[] = "HEADING\nBODY LINE\nLAST\n";
 
 TEST(ExamplesTest, NightlyReportAlertsOnAnyStatusButZero) {
+  struct Case {
+    std::string folder;
+    std::string report;  // its name, which drovalin matches in any case
+    std::string bytes;
+    int status;
+    std::string err;  // what standard error holds
+  };
+  const std::string sample = SourceFile("examples/report.txt");
+  const std::vector<Case> cases = {
+      {"good", "report.txt", sample, 0, ""},
+      {"upper", "REPORT.TXT", sample, 0, ""},
+      {"lf", "report.txt", kLfOnly, 2, "drovalin-check ended with status 2:"},
+  };
   Folder folder;
-  folder.Add("good/report.txt", SourceFile("examples/report.txt"));
-  folder.Add("lf/report.txt", kLfOnly);
-  const Ran good = Shell(folder, "'" + Example("nightly-report") + "' good");
-  EXPECT_EQ(good.status, 0) << good.err;
-  EXPECT_EQ(good.err, "");
-  const Ran lf = Shell(folder, "'" + Example("nightly-report") + "' lf");
-  EXPECT_EQ(lf.status, 2);
-  EXPECT_NE(lf.err.find("drovalin-check ended with status 2:"),
-            std::string::npos)
-      << lf.err;
-  EXPECT_NE(lf.err.find("warning: LF-only line ends"), std::string::npos);
-  int bodies = 0;
-  for (const auto& [name, bytes] : folder.Files()) {
-    if (name.rfind("good/body-", 0) == 0) {
-      ++bodies;
-      EXPECT_EQ(bytes, SourceFile("tests/sample/report.expected"));
+  for (const Case& c : cases) folder.Add(c.folder + "/" + c.report, c.bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const Ran ran =
+        Shell(folder, "'" + Example("nightly-report") + "' " + c.folder);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(ran.err, "");
+    } else {
+      EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+      EXPECT_NE(ran.err.find("warning: LF-only line ends"), std::string::npos);
+      continue;
     }
-    EXPECT_NE(name.rfind("good/check-", 0), 0u) << "a log of nothing";
-    EXPECT_NE(name, "good/report.txt");
+    int bodies = 0;
+    for (const auto& [name, bytes] : folder.Files()) {
+      if (name.rfind(c.folder + "/body-", 0) == 0) {
+        ++bodies;
+        EXPECT_EQ(bytes, SourceFile("tests/sample/report.expected"));
+      }
+      EXPECT_NE(name.rfind(c.folder + "/check-", 0), 0u) << "a log of nothing";
+      EXPECT_NE(name, c.folder + "/" + c.report);
+    }
+    EXPECT_EQ(bodies, 1);
   }
-  EXPECT_EQ(bodies, 1);
 }
 
 TEST(ExamplesTest, ManyReportsListsThoseThatFailedOrWarned) {
@@ -72,14 +91,18 @@ TEST(ExamplesTest, ManyReportsListsThoseThatFailedOrWarned) {
   folder.Add("many/a long report name.txt", SourceFile("examples/report.txt"));
   folder.Add("many/lf-only.txt", kLfOnly);
   folder.Add("many/short.txt", " H\r\nAB\r\nCDEF\r\nLAST\r\n");
+  folder.Add("many/UPPER.TXT", SourceFile("examples/report.txt"));
   const Ran ran = Shell(folder, "'" + Example("many-reports") + "' many 2");
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_EQ(ran.out,
             "failed: short.txt (see many/out/short.txt.log)\n"
             "warned: lf-only.txt (see many/out/lf-only.txt.log)\n");
-  EXPECT_EQ(ran.err, "many-reports: 4 reports, 1 failed, 1 warned\n");
-  EXPECT_EQ(folder.Read("many/out/a long report name.txt"),
-            SourceFile("tests/sample/report.expected"));
+  EXPECT_EQ(ran.err, "many-reports: 5 reports, 1 failed, 1 warned\n");
+  for (const char* name : {"a long report name.txt", "UPPER.TXT"}) {
+    EXPECT_EQ(folder.Read(std::string("many/out/") + name),
+              SourceFile("tests/sample/report.expected"))
+        << name;
+  }
   EXPECT_NE(folder.Read("many/out/lf-only.txt.log").find("LF-only"),
             std::string::npos);
 }

@@ -1,116 +1,69 @@
 #include "check/input_facts.h"
 
-#include <vector>
+#include <algorithm>
+
+#include "check/input_line.h"
+#include "core/runtime_error.h"
+#include "filter/report_filter.h"
 
 namespace check {
 
-namespace {
-
-constexpr std::size_t kChunk = 64 * 1024;
-constexpr char kEndMark = '\x1A';
-
-}  // namespace
-
-void InputScanner::Add(const char* data, std::size_t size) {
-  for (std::size_t i = 0; i < size && in_data_; ++i) {
-    in_data_ = Take(data[i]);
-    if (!in_data_) facts_.end_mark_offset = facts_.size_bytes + i;
-  }
-  facts_.size_bytes += size;
-}
-
-InputFacts InputScanner::Facts() const {
-  InputScanner done = *this;
-  done.Finish();
-  return done.facts_;
-}
-
-bool InputScanner::Take(char b) {
-  if (b == kEndMark) {
-    facts_.has_end_mark = true;
-    facts_.end_mark_line = facts_.lines + 1;
-    return false;
-  }
-  if (after_end_) {
-    after_end_ = false;
-    if (b == '\n') {
-      ++facts_.cr_lf;
-      return true;
+void InputFactsBuilder::Add(const core::LineTaken& line, int failure) {
+  if (line.end == line.begin) return;
+  Seen(line.end);
+  const bool continued = continues_;
+  continues_ = LineNumbering::FailedPartWay(line);
+  if (!continued) ++facts_.lines;
+  if (line.line_end != core::LineEnd::kNone) ++lines_ended_;
+  if (line.line_end == core::LineEnd::kCrLf) ++facts_.cr_lf;
+  if (line.line_end == core::LineEnd::kCr) ++facts_.cr_alone;
+  if (!line.complete) {
+    if (failure == core::kOutOfStringSpace && facts_.long_line == 0) {
+      facts_.long_line = facts_.lines;
     }
-    ++facts_.cr_alone;
-  }
-  if (b == '\0') {
-    previous_ = 0;
-    in_line_ = true;
-    return true;
-  }
-  if (b == '\r' && previous_ != '\n') {
-    EndLine();
-    after_end_ = true;
-    return true;
-  }
-  if (b == '\n') ++facts_.lf_alone;
-  if (length_ == 0) first_ = b;
-  in_line_ = true;
-  ++length_;
-  previous_ = b;
-  return true;
-}
-
-void InputScanner::Finish() {
-  if (after_end_) ++facts_.cr_alone;
-  if (in_line_) EndLine();
-  // The last line is read but never trimmed.
-  if (facts_.short_line == facts_.lines) {
-    facts_.short_line = 0;
-    facts_.short_line_bytes = 0;
-  }
-}
-
-void InputScanner::EndLine() {
-  ++facts_.lines;
-  if (heading_ && first_ == ' ' && length_ > 0) {
-    ++facts_.heading_lines;
-  } else {
     heading_ = false;
-    if (length_ < kTrim && facts_.short_line == 0) {
-      facts_.short_line = facts_.lines;
-      facts_.short_line_bytes = length_;
-    }
+    return;
   }
-  if (length_ > kLongestLine && facts_.long_line == 0) {
-    facts_.long_line = facts_.lines;
+  facts_.lf_alone += static_cast<std::uint64_t>(
+      std::count(line.text.begin(), line.text.end(), '\n'));
+  if (continued) return;
+  if (heading_ && !line.text.empty() && line.text[0] == ' ') {
+    ++facts_.heading_lines;
+    return;
   }
-  in_line_ = false;
-  length_ = 0;
-  previous_ = -1;
-  first_ = 0;
+  heading_ = false;
+  if (line.text.size() < static_cast<std::size_t>(filter::kTrimCount) &&
+      facts_.short_line == 0) {
+    facts_.short_line = facts_.lines;
+    facts_.short_line_bytes = line.text.size();
+  }
 }
 
-InputFacts ReadInputFacts(platform::Platform& platform,
-                          const std::string& full_name) {
-  InputFacts facts;
-  platform::Handle handle = -1;
-  facts.opened = platform.Open(full_name, platform::Access::kRead, &handle);
-  if (facts.opened != platform::Condition::kOk) return facts;
-  if (platform.GetDeviceInfo(handle).character_device) {
-    facts.device = true;
-    platform.Close(handle);
-    return facts;
+void InputFactsBuilder::EndOfData(std::uint64_t offset, bool end_mark) {
+  ended_ = true;
+  Seen(offset);
+  if (end_mark && !facts_.has_end_mark) {
+    facts_.has_end_mark = true;
+    facts_.end_mark_offset = offset;
   }
-  InputScanner scanner;
-  std::vector<char> block(kChunk);
-  for (;;) {
-    std::size_t got = 0;
-    if (platform.Read(handle, block.data(), block.size(), &got) !=
-            platform::Condition::kOk ||
-        got == 0) {
-      break;
-    }
-    scanner.Add(block.data(), got);
+}
+
+void InputFactsBuilder::Seen(std::uint64_t offset) {
+  seen_ = std::max(seen_, offset);
+}
+
+InputFacts InputFactsBuilder::Facts() const {
+  InputFacts facts = facts_;
+  facts.complete = ended_;
+  facts.size_bytes = seen_ + (facts.has_end_mark ? 1 : 0);
+  // The mark is in the line after the last one a CR ended.
+  if (facts.has_end_mark) facts.end_mark_line = lines_ended_ + 1;
+  // The last line is read but never trimmed.
+  if (facts.short_line == facts.lines) {
+    facts.short_line = 0;
+    facts.short_line_bytes = 0;
   }
-  platform.Close(handle);
-  return scanner.Facts();
+  return facts;
 }
 
 }  // namespace check

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "check/input_lines.h"
+#include "check/input_walk.h"
+#include "core/strings.h"
+#include "filter/report_filter.h"
 #include "platform/fake/fake_platform.h"
 #include "textio/console/console.h"
 #include "textio/files/text_files.h"
@@ -35,7 +39,9 @@ std::vector<std::string> ReaderLines(const std::string& bytes) {
 InputFacts FactsOf(const std::string& bytes) {
   platform::fake::FakePlatform fake;
   fake.AddFile(kIn, bytes);
-  return ReadInputFacts(fake, kIn);
+  InputLines lines;
+  EXPECT_EQ(WalkLines(fake, kIn, lines), 0);
+  return lines.facts().Facts();
 }
 
 // The line rules, as the reader's own table has them: the facts count and
@@ -69,7 +75,10 @@ TEST(InputFactsTest, LinesAreTheReadersLines) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const std::vector<std::string> lines = ReaderLines(bytes);
     const InputFacts facts = FactsOf(bytes);
-    EXPECT_EQ(facts.size_bytes, bytes.size());
+    // What follows an end mark is never read.
+    const std::size_t mark = bytes.find('\x1A');
+    EXPECT_EQ(facts.size_bytes,
+              mark == std::string::npos ? bytes.size() : mark + 1);
     ASSERT_EQ(facts.lines, lines.size());
     std::size_t heading = 0;
     while (heading < lines.size() && !lines[heading].empty() &&
@@ -79,7 +88,7 @@ TEST(InputFactsTest, LinesAreTheReadersLines) {
     EXPECT_EQ(facts.heading_lines, heading);
     std::size_t short_line = 0;
     for (std::size_t i = heading; i + 1 < lines.size(); ++i) {
-      if (lines[i].size() < kTrim) {
+      if (lines[i].size() < static_cast<std::size_t>(filter::kTrimCount)) {
         short_line = i + 1;
         EXPECT_EQ(facts.short_line_bytes, lines[i].size());
         break;
@@ -124,10 +133,10 @@ TEST(InputFactsTest, LineEndsAndTheEndMark) {
   }
 }
 
-// Lines of kLongestLine bytes and one more, across the reader's blocks and
-// the facts' own chunks.
+// Lines as long as a string can be and longer, across the reader's blocks:
+// a line whose read fails part-way counts once.
 TEST(InputFactsTest, TheFirstLineTooLongForAString) {
-  const std::string fits(kLongestLine, 'L');
+  const std::string fits(static_cast<std::size_t>(core::kMaxStringLength), 'L');
   const InputFacts f = FactsOf("AB\r\n" + fits + "\r\n" + fits + "L\r\n" +
                                fits + "LL\r\nEND\r\n");
   EXPECT_EQ(f.lines, 5u);
@@ -136,46 +145,12 @@ TEST(InputFactsTest, TheFirstLineTooLongForAString) {
 }
 
 // The last line is read but never trimmed: a short last line stops
-// nothing. A device's bytes are not read at all.
-TEST(InputFactsTest, WhatIsNotAShortLineOrNotReadable) {
+// nothing; a line of exactly three bytes is trimmed to nothing, and is no
+// short line either.
+TEST(InputFactsTest, WhatIsAShortLine) {
   EXPECT_EQ(FactsOf("ABCDEF\r\nAB\r\n").short_line, 0u);
   EXPECT_EQ(FactsOf("ABCDEF\r\nAB\r\nC").short_line, 2u);
-
-  platform::fake::FakePlatform fake;
-  fake.AddCharacterDevice("C:\\WORK\\DEV", "AB\r\nCD\r\n");
-  const InputFacts device = ReadInputFacts(fake, "C:\\WORK\\DEV");
-  EXPECT_TRUE(device.device);
-  EXPECT_EQ(device.lines, 0u);
-  EXPECT_EQ(ReadInputFacts(fake, kIn).opened,
-            platform::Condition::kFileNotFound);
-}
-
-// A run hands the bytes over in pieces of any size: the facts are those of
-// one pass, wherever a piece ends, also between a CR and its LF.
-TEST(InputFactsTest, PiecesGiveTheFactsOfOnePass) {
-  for (const std::string& bytes :
-       {std::string(" H\r\nAB\r\nCD\n\rE\r\r\nF\x1AG\r\n"),
-        std::string("A\rB\nC\0D\r\n\r\n", 12)}) {
-    const InputFacts whole = FactsOf(bytes);
-    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-      SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " +
-                   std::to_string(cut));
-      InputScanner scanner;
-      scanner.Add(bytes.data(), cut);
-      // Asking in between changes nothing.
-      scanner.Facts();
-      scanner.Add(bytes.data() + cut, bytes.size() - cut);
-      const InputFacts f = scanner.Facts();
-      EXPECT_EQ(f.size_bytes, whole.size_bytes);
-      EXPECT_EQ(f.lines, whole.lines);
-      EXPECT_EQ(f.heading_lines, whole.heading_lines);
-      EXPECT_EQ(f.cr_lf, whole.cr_lf);
-      EXPECT_EQ(f.cr_alone, whole.cr_alone);
-      EXPECT_EQ(f.lf_alone, whole.lf_alone);
-      EXPECT_EQ(f.end_mark_offset, whole.end_mark_offset);
-      EXPECT_EQ(f.short_line, whole.short_line);
-    }
-  }
+  EXPECT_EQ(FactsOf("ABCDEF\r\nXYZ\r\nGH\r\nIJ").short_line, 3u);
 }
 
 }  // namespace

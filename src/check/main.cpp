@@ -5,25 +5,22 @@
 // trapped failure and every warning on standard error. The exit status says
 // which of these it came to.
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "check/account.h"
 #include "check/command_line.h"
 #include "check/command_names.h"
+#include "check/drovalin_words.h"
 #include "check/dry_run.h"
-#include "check/input_facts.h"
-#include "check/name_on_host.h"
-#include "check/overlay_platform.h"
+#include "check/names.h"
+#include "check/report_out.h"
 #include "check/run_facts.h"
-#include "check/run_observer.h"
+#include "check/run_record.h"
 #include "check/show.h"
 #include "check/trace.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
 
 namespace check {
@@ -33,24 +30,26 @@ int Run(const CommandLine& line) {
   const std::vector<const char*> argv = DrovalinArgv(line.words);
   if (const char* text = platform::AnswerToOption(Argc(argv), argv.data())) {
     std::fputs(text, stdout);
-    return kClean;
+    return FinishReport(kClean, stdout, "standard output");
   }
   const auto host = HostOf(line);
-  RunObserver watched(*host);
   RunFacts facts;
   facts.dry_run = false;
-  facts.command = ReadCommandNames(watched, line.words);
-  Names names(watched, facts.command);
+  facts.command = ReadCommandNames(*host, line.words);
+  Names names(*host, facts.command);
   // On a terminal the lines wait for the end of the run, when the terminal
   // is as it was: the screen keeps its own cursor while the program runs.
   const bool on_terminal = host->ViewOfTerminal(platform::kStdErr).terminal;
   Trace trace(names.Namer(), on_terminal ? nullptr : stderr);
+  RunRecord record(trace, nullptr);
   facts.trace = &trace;
+  facts.record = &record;
   {
-    driver::Program program(watched);
-    program.SetObserver(&trace);
+    driver::Program program(*host);
+    program.SetRunObserver(&record);
     program.Run();
   }
+  record.Finish();
   if (on_terminal) {
     for (const TracedFailure& f : trace.failures()) {
       std::fprintf(stderr, "%s%s\n", kTracePrefix, f.line.c_str());
@@ -59,15 +58,14 @@ int Run(const CommandLine& line) {
   if (facts.command.count >= 1) {
     facts.name[1] = names.Of(1);
     facts.name[2] = names.Of(2);
-    AddInputFacts(facts, *host, watched.input());
+    GatherInputFacts(facts, *host);
   }
-  facts.output = watched.output();
   const std::vector<std::string> warnings = Warnings(facts);
   for (const std::string& warning : warnings) {
     std::fprintf(stderr, "%swarning: %s\n", kTracePrefix, warning.c_str());
   }
-  std::fflush(stderr);
-  return ExitStatus(trace.failures().size(), warnings.size());
+  return FinishReport(ExitStatus(trace.failures().size(), warnings.size()),
+                      stderr, "standard error");
 }
 
 int DryRunOf(const CommandLine& line) {
@@ -79,22 +77,26 @@ int DryRunOf(const CommandLine& line) {
         "outcome: drovalin prints its %s and ends; it opens no file\n"
         "result: no failure would be trapped\n",
         words[0].c_str(), words[0] == "--help" ? "help text" : "version");
-    return kClean;
+    return FinishReport(kClean, stdout, "standard output");
   }
   DryRun run(line);
-  run.Run(run.overlay(), run.trace());
-  const std::string account = Account(
-      run.facts(), run.overlay(), run.warnings(), run.overlay().CurrentDrive());
+  run.Run();
+  const std::string account =
+      Account(run.facts(), run.overlay(), run.warnings());
   std::fwrite(account.data(), 1, account.size(), stdout);
-  std::fflush(stdout);
-  return run.ExitStatus();
+  return FinishReport(run.ExitStatus(), stdout, "standard output");
 }
 
 }  // namespace
 }  // namespace check
 
 int main(int argc, char** argv) {
-  const check::CommandLine line = check::ParseCommandLine(argc, argv);
+  // The words as the host's command tail holds them.
+  const std::vector<std::string> words = platform::HostArguments(argc, argv);
+  std::vector<const char*> host_argv;
+  for (const std::string& word : words) host_argv.push_back(word.c_str());
+  const check::CommandLine line = check::ParseCommandLine(
+      static_cast<int>(host_argv.size()), host_argv.data());
   switch (line.action) {
     case check::Action::kUsageError:
       std::fprintf(stderr, "drovalin-check: %s\nTry 'drovalin-check --help'.\n",
@@ -102,10 +104,10 @@ int main(int argc, char** argv) {
       return check::kUsageError;
     case check::Action::kHelp:
       std::fputs(check::HelpText().c_str(), stdout);
-      return check::kClean;
+      return check::FinishReport(check::kClean, stdout, "standard output");
     case check::Action::kVersion:
       std::fputs(check::VersionText().c_str(), stdout);
-      return check::kClean;
+      return check::FinishReport(check::kClean, stdout, "standard output");
     case check::Action::kRun:
       return check::Run(line);
     case check::Action::kShow:

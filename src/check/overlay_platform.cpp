@@ -23,30 +23,32 @@ const OverlayFile* OverlayPlatform::Written(const std::string& name) const {
   return it == files_.end() ? nullptr : &it->second;
 }
 
-Handle OverlayPlatform::NewStand(Stand stand) {
+Handle OverlayPlatform::NewPlaceholder(Placeholder placeholder) {
   const Handle handle = next_++;
-  stands_[handle] = std::move(stand);
+  placeholders_[handle] = std::move(placeholder);
   return handle;
 }
 
-OverlayPlatform::Stand* OverlayPlatform::Find(Handle handle) {
-  const auto it = stands_.find(handle);
-  return it == stands_.end() ? nullptr : &it->second;
+OverlayPlatform::Placeholder* OverlayPlatform::Find(Handle handle) {
+  const auto it = placeholders_.find(handle);
+  return it == placeholders_.end() ? nullptr : &it->second;
 }
 
-// Cut when it is opened, an existing file gives its own room back.
 void OverlayPlatform::AddDiskFile(const std::string& full_name,
                                   const platform::HostEntry& entry,
-                                  bool created) {
+                                  bool created, bool cut) {
   OverlayFile file;
   file.created = created;
   std::uint64_t free = entry.free_bytes;
-  if (free != platform::kNoLimit && !created) {
+  std::uint64_t limit = entry.size_limit_bytes;
+  if (cut && free != platform::kNoLimit && !created) {
     free += std::min(entry.size_bytes, platform::kNoLimit - 1 - free);
   }
-  if (entry.size_limit_bytes <= free &&
-      entry.size_limit_bytes != platform::kNoLimit) {
-    file.room_bytes = entry.size_limit_bytes;
+  if (!cut && limit != platform::kNoLimit) {
+    limit -= std::min(limit, entry.size_bytes);
+  }
+  if (limit <= free && limit != platform::kNoLimit) {
+    file.room_bytes = limit;
     file.room = Room::kSizeLimit;
   } else if (free != platform::kNoLimit) {
     file.room_bytes = free;
@@ -61,11 +63,11 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
   if (access == Access::kWrite) {
     const auto made = files_.find(full_name);
     if (made != files_.end() && made->second.created) {
-      *handle = NewStand({full_name, EntryKind::kFile, false, {}});
+      *handle = NewPlaceholder({full_name, EntryKind::kFile, false, {}});
       return Condition::kOk;
     }
   }
-  const platform::HostEntry entry = inner().LookUp(full_name);
+  const platform::HostEntry entry = host_.LookUp(full_name);
   const Condition answer = access == Access::kRead ? entry.read : entry.write;
   if (answer != Condition::kOk) return answer;
   if (entry.kind == EntryKind::kFile && access == Access::kRead) {
@@ -77,7 +79,10 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
   // must not move, and written where it writes, never cut.
   if (access == Access::kWrite) {
     if (entry.kind == EntryKind::kFile) {
-      AddDiskFile(full_name, entry, false);
+      AddDiskFile(full_name, entry, false, true);
+    } else if (entry.kind == EntryKind::kDescriptor &&
+               entry.held == EntryKind::kFile) {
+      AddDiskFile(full_name, entry, false, false);
     } else {
       files_[full_name] = OverlayFile{};
       files_[full_name].device = true;
@@ -85,21 +90,21 @@ Condition OverlayPlatform::Open(const std::string& full_name, Access access,
   }
   const EntryKind kind =
       entry.kind == EntryKind::kDescriptor ? entry.held : entry.kind;
-  *handle = NewStand({full_name, kind, true, entry.identity});
+  *handle = NewPlaceholder({full_name, kind, true, entry.identity});
   return Condition::kOk;
 }
 
 Condition OverlayPlatform::Create(const std::string& full_name,
                                   Handle* handle) {
-  const platform::HostEntry entry = inner().LookUp(full_name);
+  const platform::HostEntry entry = host_.LookUp(full_name);
   if (entry.create != Condition::kOk) return entry.create;
-  AddDiskFile(full_name, entry, entry.kind == EntryKind::kMissing);
-  *handle = NewStand({full_name, EntryKind::kFile, false, {}});
+  AddDiskFile(full_name, entry, entry.kind == EntryKind::kMissing, true);
+  *handle = NewPlaceholder({full_name, EntryKind::kFile, false, {}});
   return Condition::kOk;
 }
 
 Condition OverlayPlatform::Close(Handle handle) {
-  if (stands_.erase(handle) != 0) return Condition::kOk;
+  if (placeholders_.erase(handle) != 0) return Condition::kOk;
   return inner().Close(handle);
 }
 
@@ -119,31 +124,32 @@ Condition OverlayPlatform::Write(Handle handle, const char* data,
     console_.Add(data, size_bytes);
     return Condition::kOk;
   }
-  Stand* stand = Find(handle);
-  if (stand == nullptr) return inner().Write(handle, data, size_bytes, written);
-  OverlayFile& file = files_[stand->name];
+  Placeholder* placeholder = Find(handle);
+  if (placeholder == nullptr)
+    return inner().Write(handle, data, size_bytes, written);
+  OverlayFile& file = files_[placeholder->name];
   // A write of zero bytes cuts the file; nothing is written before it.
   if (size_bytes == 0 && !file.device) {
-    file.written = WrittenBytes{};
+    file.size_bytes = 0;
     return Condition::kOk;
   }
   // As a full disk answers: the bytes that fit, and no failure.
   const std::uint64_t left =
-      file.room_bytes - std::min(file.room_bytes, file.written.bytes);
+      file.room_bytes - std::min(file.room_bytes, file.size_bytes);
   if (size_bytes > left) {
     *written = static_cast<std::size_t>(left);
     file.full = true;
   }
-  file.written.Add(data, *written);
+  file.size_bytes += *written;
   return Condition::kOk;
 }
 
 platform::DeviceInfo OverlayPlatform::GetDeviceInfo(Handle handle) {
   // The console is the counted stream, and standard input no console.
   if (handle == platform::kStdIn || handle == platform::kStdOut) return {};
-  if (const Stand* stand = Find(handle)) {
-    const bool terminal = stand->kind == EntryKind::kTerminal;
-    return {IsCharacterDevice(stand->kind), terminal, terminal, false};
+  if (const Placeholder* placeholder = Find(handle)) {
+    const bool terminal = placeholder->kind == EntryKind::kTerminal;
+    return {IsCharacterDevice(placeholder->kind), terminal, terminal, false};
   }
   return inner().GetDeviceInfo(handle);
 }
@@ -155,23 +161,23 @@ Condition OverlayPlatform::SetRawMode(Handle handle) {
 
 Condition OverlayPlatform::IdentifyHandle(Handle handle,
                                           platform::FileIdentity* identity) {
-  const Stand* stand = Find(handle);
-  if (stand == nullptr) return inner().IdentifyHandle(handle, identity);
-  if (!stand->identified) return Condition::kUnknownReason;
-  *identity = stand->identity;
+  const Placeholder* placeholder = Find(handle);
+  if (placeholder == nullptr) return inner().IdentifyHandle(handle, identity);
+  if (!placeholder->identified) return Condition::kUnknownReason;
+  *identity = placeholder->identity;
   return Condition::kOk;
 }
 
 Condition OverlayPlatform::OpenDevice(platform::DeviceUnit unit, Access access,
                                       Handle* handle) {
-  const platform::HostEntry entry = inner().LookUpDevice(unit);
+  const platform::HostEntry entry = host_.LookUpDevice(unit);
   const Condition answer = access == Access::kRead ? entry.read : entry.write;
   if (answer != Condition::kOk) return answer;
   if (access == Access::kWrite) {
     files_[entry.host_name] = OverlayFile{};
     files_[entry.host_name].device = true;
   }
-  *handle = NewStand({entry.host_name, entry.kind, true, entry.identity});
+  *handle = NewPlaceholder({entry.host_name, entry.kind, true, entry.identity});
   return Condition::kOk;
 }
 

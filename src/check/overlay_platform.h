@@ -1,10 +1,11 @@
 // The dry run's host: a decorator over the real platform that lets the
 // program read disk files and nothing else. What each call would meet comes
-// from the host's own look-up (Platform::LookUp), so the dry run refuses
+// from the host's own look-up (HostInquiry::LookUp), so the dry run refuses
 // exactly what the run would. A file the program would create, cut or
-// write lives in memory (only its byte and line counts are kept), within the
-// room the host says it has; a device, a FIFO or a socket is never opened;
-// the console is counted, not shown; the terminal is never touched.
+// write takes its bytes as the host would, within the room the host says
+// it has, and keeps none of them; a device, a FIFO or a socket is never
+// opened; the console is counted, not shown; the terminal is never touched.
+// What became of the lines is the run's record (check/run_record.h).
 #ifndef DROVALIN_CHECK_OVERLAY_PLATFORM_H_
 #define DROVALIN_CHECK_OVERLAY_PLATFORM_H_
 
@@ -14,6 +15,7 @@
 
 #include "check/written_bytes.h"
 #include "platform/forwarding_platform.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace check {
@@ -26,15 +28,15 @@ struct OverlayFile {
   bool created = false;  // it is not there: the run would create it
   bool device = false;   // not a disk file: bytes would go to it as they come
   std::uint64_t room_bytes = platform::kNoLimit;
-  Room room = Room::kEnough;  // what room_bytes is
-  bool full = false;          // a write found no more room
-  WrittenBytes written;       // since the last cut
+  Room room = Room::kEnough;     // what room_bytes is
+  bool full = false;             // a write found no more room
+  std::uint64_t size_bytes = 0;  // what it holds, since the last cut
 };
 
 class OverlayPlatform : public platform::ForwardingPlatform {
  public:
-  explicit OverlayPlatform(platform::Platform& host)
-      : ForwardingPlatform(host) {}
+  explicit OverlayPlatform(platform::HostPlatform& host)
+      : ForwardingPlatform(host), host_(host) {}
 
   // What the run would have written, by fully qualified name or, for a
   // device name, its unit's host name; nullptr for a name it never opened
@@ -76,27 +78,30 @@ class OverlayPlatform : public platform::ForwardingPlatform {
   platform::Display* GetDisplay() override { return nullptr; }
 
  private:
-  // A handle of the overlay: a name opened for writing, or an entry that
-  // stands in for itself without being opened.
-  struct Stand {
+  // A handle of the overlay, which stands in for an entry the run would
+  // open without opening it: a name opened for writing, a device, a FIFO.
+  struct Placeholder {
     std::string name;  // key of files_
     platform::EntryKind kind = platform::EntryKind::kFile;
     bool identified = false;  // an entry that is there
     platform::FileIdentity identity;
   };
-  platform::Handle NewStand(Stand stand);
-  Stand* Find(platform::Handle handle);
-  // A disk file to be written, within the room the host gives it.
+  platform::Handle NewPlaceholder(Placeholder placeholder);
+  Placeholder* Find(platform::Handle handle);
+  // A disk file to be written, within the room the host gives it: a file
+  // opened by name is cut, and gives its own room back; one a descriptor
+  // holds is written where it ends.
   void AddDiskFile(const std::string& full_name,
-                   const platform::HostEntry& entry, bool created);
+                   const platform::HostEntry& entry, bool created, bool cut);
 
-  std::map<platform::Handle, Stand> stands_;
+  platform::HostInquiry& host_;
+  std::map<platform::Handle, Placeholder> placeholders_;
   std::map<std::string, OverlayFile> files_;
   WrittenBytes console_;
-  platform::Handle next_ = kFirstStand;
+  platform::Handle next_ = kFirstPlaceholder;
 
   // Far above any descriptor the host hands out.
-  static constexpr platform::Handle kFirstStand = 1 << 24;
+  static constexpr platform::Handle kFirstPlaceholder = 1 << 24;
 };
 
 }  // namespace check

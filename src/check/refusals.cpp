@@ -1,7 +1,8 @@
 #include "check/refusals.h"
 
+#include "check/printable.h"
 #include "core/runtime_error.h"
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 #include "textio/names/full_name.h"
 
@@ -104,6 +105,11 @@ std::string DeviceOptions(const NameOnHost& name) {
          ": takes nothing after its colon but BIN, not " + Quoted(text);
 }
 
+// A name whose last part is a symbolic link: where the link leads.
+std::string LinkWords(const platform::HostEntry& entry) {
+  return "it is a link to " + Quoted(entry.link_target);
+}
+
 // What the host answered to the call the opening made.
 Condition HostAnswer(const NameOnHost& name, int file_number) {
   if (file_number == 1) return name.entry.read;
@@ -111,14 +117,14 @@ Condition HostAnswer(const NameOnHost& name, int file_number) {
                                                       : name.entry.write;
 }
 
-std::string NotThere(const NameOnHost& name, char current_drive) {
+std::string NotThere(const NameOnHost& name) {
   if (name.device_code == textio::kPipe) {
     return "PIPE: has no counterpart on this machine: every use of it fails";
   }
   if (name.report.broken == Broken::kNoCurrentDirectory) {
     return NameRule(name);
   }
-  if (!name.full_name.empty() && name.full_name[0] != current_drive) {
+  if (!name.full_name.empty() && !name.drive_there) {
     return std::string("there is no drive ") + name.full_name[0] + ": here" +
            platform::HostWords().drives;
   }
@@ -173,8 +179,7 @@ std::string DescriptorWords(int fd) {
   return words;
 }
 
-std::string WhyRefused(const RunFacts& facts, int file_number, int number,
-                       char current_drive) {
+std::string WhyRefused(const RunFacts& facts, int file_number, int number) {
   const NameOnHost& name = facts.name[file_number];
   const bool device_name = name.device_code != textio::kFileName;
   if (!device_name && name.entry.descriptor >= 0) {
@@ -191,14 +196,24 @@ std::string WhyRefused(const RunFacts& facts, int file_number, int number,
     case core::kBadFileName:
       return device_name ? DeviceOptions(name) : NameRule(name);
     case core::kDeviceUnavailable:
-      return NotThere(name, current_drive);
+      return NotThere(name);
     case core::kFileNotFound:
+      if (!name.entry.link_target.empty()) {
+        return LinkWords(name.entry) + ", and nothing is there to " +
+               (file_number == 1 ? "open" : "open or make");
+      }
       return name.entry.host_name.empty()
                  ? "there is no such file"
                  : "there is no such file in " +
                        Printable(FolderOf(name.entry.host_name)) +
                        " (in any letter case)";
     case core::kPathNotFound:
+      if (!name.entry.link_target.empty() &&
+          name.entry.missing_folder.empty()) {
+        return LinkWords(name.entry) +
+               ", which leads nowhere: into a folder that is not there, or "
+               "round a loop of links";
+      }
       return name.entry.missing_folder.empty()
                  ? "a folder of the name is not there"
                  : "there is no folder " +

@@ -13,8 +13,7 @@ namespace check {
 
 // Why opening file `file_number` failed with `number`; "" when there is
 // nothing to add to the failure's own message.
-std::string WhyRefused(const RunFacts& facts, int file_number, int number,
-                       char current_drive);
+std::string WhyRefused(const RunFacts& facts, int file_number, int number);
 
 // How a descriptor is called: "descriptor 1, standard output".
 std::string DescriptorWords(int fd);

@@ -8,16 +8,11 @@
 #include "check/command_names.h"
 #include "check/input_facts.h"
 #include "check/name_on_host.h"
+#include "check/run_record.h"
 #include "check/trace.h"
-#include "check/written_bytes.h"
 #include "driver/program.h"
 
 namespace check {
-
-// The main sequence's statements that open files 1 and 2, and its first
-// pass.
-constexpr int kOpenStatement[3] = {0, 7, 8};
-constexpr int kFirstPass = 9;
 
 struct RunFacts {
   bool dry_run = true;
@@ -28,16 +23,19 @@ struct RunFacts {
   // dry run cannot know them.
   std::optional<InputFacts> input;
   bool input_unknown = false;  // a dry run that did not read the input
-  WrittenBytes output;         // what reached file 2
+  const RunRecord* record = nullptr;
   const Trace* trace = nullptr;
 
   // The failure the opening of file 1 or 2 met, or nullptr.
   const TracedFailure* Refusal(int file_number) const {
-    return trace->At(driver::kMainSequence.number, kOpenStatement[file_number]);
+    using namespace driver::main_sequence;
+    return trace->At(driver::kMainSequence.number,
+                     file_number == 1 ? kOpenInput : kOpenOutput);
   }
   bool Opened(int file_number) const {
     return command.count >= 1 && Refusal(file_number) == nullptr;
   }
+  const OutputRecord& output() const { return record->output(); }
 };
 
 }  // namespace check

@@ -1,22 +1,20 @@
 #include "check/show.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include "check/account.h"
-#include "check/command_line.h"
-#include "check/command_names.h"
+#include "check/drovalin_words.h"
 #include "check/dry_run.h"
-#include "check/name_on_host.h"
-#include "check/overlay_platform.h"
-#include "check/show_fates.h"
+#include "check/foresight.h"
+#include "check/input_lines.h"
+#include "check/input_walk.h"
+#include "check/json_listing.h"
+#include "check/printable.h"
+#include "check/report_out.h"
 #include "check/show_listing.h"
-#include "check/show_platform.h"
-#include "check/trace.h"
-#include "driver/program.h"
-#include "platform/help_option.h"
 #include "platform/host_platform.h"
+#include "textio/names/device_table.h"
 
 namespace check {
 
@@ -28,6 +26,33 @@ std::string Given(const CommandNames& command) {
   return words;
 }
 
+bool DiskFileInput(const NameOnHost& in) {
+  return in.device_code == textio::kFileName &&
+         in.entry.kind == platform::EntryKind::kFile;
+}
+
+// The listing's columns, as wide as the input's numbers: it is read once,
+// as the program reads it, when the first line is to be listed.
+NumberColumns ColumnsFor(DryRun& run) {
+  const NameOnHost& in = run.name(1);
+  InputLines lines;
+  if (!DiskFileInput(in) || WalkLines(run.overlay(), in.given, lines) != 0) {
+    return NumberColumns{};
+  }
+  return NumberColumns::For(lines.facts().Facts().lines, in.entry.size_bytes);
+}
+
+// The lines of a disk file the run never read, and the bytes after the end
+// of its data.
+void ListUnread(DryRun& run, LineSink& sink) {
+  const NameOnHost& in = run.name(1);
+  if (!DiskFileInput(in)) return;
+  InputLines rest(&sink, run.record().input_end());
+  if (WalkLines(run.overlay(), in.given, rest) == 0) {
+    rest.ListRest(in.entry.size_bytes);
+  }
+}
+
 }  // namespace
 
 int Show(const CommandLine& line) {
@@ -35,15 +60,16 @@ int Show(const CommandLine& line) {
   const ShowOptions& options = line.show;
   const std::vector<const char*> argv = DrovalinArgv(words);
   DryRun run(line);
-  ListingStyle style = ChooseStyle(
-      options.color, run.overlay().ViewOfTerminal(platform::kStdOut));
-  style.all = options.all;
   std::unique_ptr<LineSink> sink;
   TextListing* text = nullptr;
   if (options.json) {
     sink = std::make_unique<JsonListing>(stdout, stderr);
   } else {
-    auto listing = std::make_unique<TextListing>(stdout, style);
+    ListingStyle style = ChooseStyle(
+        options.color, run.host().ViewOfTerminal(platform::kStdOut));
+    style.all = options.all;
+    auto listing = std::make_unique<TextListing>(
+        stdout, style, [&run] { return ColumnsFor(run); });
     text = listing.get();
     sink = std::move(listing);
   }
@@ -55,7 +81,7 @@ int Show(const CommandLine& line) {
                (words[0] == "--help" ? "help text" : "version") +
                " and ends; it opens no file");
     if (text != nullptr) sink->Note("result: no failure would be trapped");
-    return kClean;
+    return FinishReport(kClean, stdout, "standard output");
   }
 
   const CommandNames& command = run.command();
@@ -63,15 +89,10 @@ int Show(const CommandLine& line) {
     sink->Note("drovalin-check: show of: " + Given(command) +
                " (a dry run: nothing is changed)");
   }
-  FateKeeper keeper(run.overlay(), run.trace(), *sink);
-  {
-    ShowPlatform watched(run.overlay(), keeper);
-    keeper.Watch(&watched);
-    run.Run(watched, keeper);
-    keeper.Finish();
-    keeper.Watch(nullptr);
-  }
-  if (command.count >= 1 && keeper.stray_console_lines() > 0) {
+  run.Run(sink.get());
+  const RunFacts& facts = run.facts();
+  if (command.count >= 1 && facts.Opened(1)) ListUnread(run, *sink);
+  if (command.count >= 1 && run.record().stray_console_lines() > 0) {
     sink->Note(
         "console: an empty line: the body pass shows the line it holds, and "
         "no line was read");
@@ -80,11 +101,11 @@ int Show(const CommandLine& line) {
     sink->Note(
         "input: none: drovalin shows its two-line usage text and touches no "
         "file");
-  } else if (!DataForeseeable(run.facts().name[1])) {
+  } else if (!DataForeseeable(facts.name[1]) && facts.Opened(1)) {
     sink->Note(
         "input: not a disk file: what it would deliver cannot be foreseen; "
         "the dry run reads nothing from it, so there is no line to list");
-  } else if (!keeper.input_opened()) {
+  } else if (!facts.Opened(1)) {
     sink->Note("input: not opened: there is no line to list");
   }
   for (const std::string& warning : run.warnings()) {
@@ -92,10 +113,9 @@ int Show(const CommandLine& line) {
   }
   if (text != nullptr) {
     text->End();
-    sink->Note("result: " + ResultText(run.facts(), run.warnings().size()));
+    sink->Note("result: " + ResultText(facts, run.warnings().size()));
   }
-  std::fflush(stdout);
-  return run.ExitStatus();
+  return FinishReport(run.ExitStatus(), stdout, "standard output");
 }
 
 }  // namespace check

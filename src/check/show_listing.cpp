@@ -5,31 +5,49 @@
 #include <string_view>
 #include <vector>
 
+#include "filter/report_filter.h"
 #include "platform/cp437.h"
+#include "platform/text_output.h"
 
 namespace check {
 
 namespace {
 
-// The left column: number (and + for the rest of a line), offset, fate.
-constexpr int kNumberWidth = 6;
-constexpr int kOffsetWidth = 9;
 constexpr int kFateWidth = 8;
-constexpr int kLeftWidth = kNumberWidth + 1 + kOffsetWidth + 1 + kFateWidth + 1;
-constexpr int kNarrowestText = 12;
 // Of a long run of one fate: its first and last lines.
 constexpr std::uint64_t kRunHead = 3;
 constexpr std::size_t kRunTail = 2;
-constexpr std::size_t kTrimBytes = 3;
+constexpr auto kTrimBytes = static_cast<std::size_t>(filter::kTrimCount);
 
 constexpr char kReset[] = "\x1b[0m";
 
-const char* FateColor(Fate fate) {
-  switch (fate) {
+int Digits(std::uint64_t n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+int LeftWidth(const NumberColumns& c) {
+  return c.number + 1 + c.offset + 1 + kFateWidth + 1;
+}
+
+// A body line whose bytes never reached the output is shown as lost.
+std::string FateText(const InputLine& line) {
+  if (line.fate == Fate::kBody && line.given && !line.written) return "lost";
+  std::string fate = FateName(line.fate);
+  if (line.fate == Fate::kStop) fate += " " + std::to_string(line.failure);
+  return fate;
+}
+
+const char* FateColor(const InputLine& line) {
+  switch (line.fate) {
     case Fate::kHead:
       return "36";
     case Fate::kBody:
-      return "32";
+      return line.given && !line.written ? "1;31" : "32";
     case Fate::kLast:
       return "33";
     case Fate::kStop:
@@ -90,32 +108,41 @@ Unit UnitOf(unsigned char b, bool color) {
   return Unit(std::string_view(hex, 4), 4, true);
 }
 
-int WidthOf(const std::vector<Unit>& units) {
+// The columns the units take, the bar before the first trimmed one
+// included.
+int WidthOf(const std::vector<Unit>& units, bool color) {
   int width = 0;
-  for (const Unit& u : units) width += u.width;
+  bool barred = false;
+  for (const Unit& u : units) {
+    width += u.width;
+    if (!color && u.trimmed && !barred) {
+      ++width;
+      barred = true;
+    }
+  }
   return width;
 }
 
-// The bytes of a line's span that are known, by position: all of them, or
-// the first and the last.
+// The bytes of a line that are known, by position: all of them, or the
+// first and the last.
 class Span {
  public:
-  explicit Span(const ReadStatement& read) : read_(read) {}
-  std::uint64_t length() const { return read_.length; }
+  explicit Span(const InputLine& line) : line_(line) {}
+  std::uint64_t length() const { return line_.length; }
   bool Known(std::uint64_t at) const {
-    return at < read_.head.size() || at >= TailStart();
+    return at < line_.head.size() || at >= TailStart();
   }
   unsigned char At(std::uint64_t at) const {
     return static_cast<unsigned char>(
-        at < read_.head.size() ? read_.head[at] : read_.tail[at - TailStart()]);
+        at < line_.head.size() ? line_.head[at] : line_.tail[at - TailStart()]);
   }
-  bool whole() const { return read_.head.size() == read_.length; }
+  bool whole() const { return line_.head.size() == line_.length; }
 
  private:
   std::uint64_t TailStart() const {
-    return whole() ? read_.length : read_.length - read_.tail.size();
+    return whole() ? line_.length : line_.length - line_.tail.size();
   }
-  const ReadStatement& read_;
+  const InputLine& line_;
 };
 
 // Where the last bytes of the line begin, before its line end: the three a
@@ -132,49 +159,49 @@ std::uint64_t LastBytes(const Span& span, std::size_t end_bytes) {
 }
 
 std::vector<Unit> Units(const Span& span, std::uint64_t from, std::uint64_t to,
-                        std::uint64_t trim_from, bool color) {
+                        std::uint64_t trim_from, std::uint64_t end,
+                        bool color) {
   std::vector<Unit> units;
   for (std::uint64_t at = from; at < to && span.Known(at); ++at) {
     Unit u = UnitOf(span.At(at), color);
-    u.trimmed = at >= trim_from;
+    // Trimmed bytes stop at the line end.
+    u.trimmed = at >= trim_from && at < end;
     units.push_back(std::move(u));
   }
   return units;
 }
 
-std::string Text(const ShownLine& line, const ListingStyle& style) {
-  const ReadStatement& read = line.read;
-  const Span span(read);
+// The units that fit in `budget` columns: all of them, or the start of the
+// line, a gap, and its last bytes and line end.
+std::vector<Unit> Fitted(const InputLine& line, int budget, bool color) {
+  const Span span(line);
   const std::uint64_t end =
-      read.length - std::min<std::uint64_t>(read.length, read.end_bytes);
-  const std::uint64_t last = LastBytes(span, read.end_bytes);
-  const std::uint64_t trim_from = line.trimmed ? last : read.length + 1;
-  // Trimmed bytes stop at the line end.
-  auto units_of = [&](std::uint64_t from, std::uint64_t to) {
-    std::vector<Unit> units = Units(span, from, to, trim_from, style.color);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      if (from + i >= end) units[i].trimmed = false;
+      line.length - std::min<std::uint64_t>(line.length, line.end_bytes);
+  const std::uint64_t last = LastBytes(span, line.end_bytes);
+  const std::uint64_t trim_from = line.trimmed ? last : line.length + 1;
+  std::vector<Unit> units = Units(span, 0, line.length, trim_from, end, color);
+  if (span.whole() && WidthOf(units, color) <= budget) return units;
+  const Unit gap(color ? "\u2026" : "...", color ? 1 : 3, true);
+  std::vector<Unit> back =
+      Units(span, last, line.length, trim_from, end, color);
+  if (WidthOf(back, color) + gap.width > budget) back.clear();
+  const int room = budget - WidthOf(back, color) - gap.width;
+  std::vector<Unit> front;
+  for (Unit& u : units) {
+    if (front.size() >= last) break;
+    front.push_back(u);
+    if (WidthOf(front, color) > room) {
+      front.pop_back();
+      break;
     }
-    return units;
-  };
-  const int budget = std::max(kNarrowestText, style.width - kLeftWidth);
-  std::vector<Unit> units = units_of(0, read.length);
-  if (!span.whole() || WidthOf(units) > budget) {
-    // The start of the line, then its last bytes and line end.
-    const std::vector<Unit> back = units_of(last, read.length);
-    const Unit gap(style.color ? "\u2026" : "...", style.color ? 1 : 3, true);
-    const int room = budget - WidthOf(back) - gap.width;
-    std::vector<Unit> front;
-    int used = 0;
-    for (Unit& u : units) {
-      if (front.size() >= last || used + u.width > room) break;
-      used += u.width;
-      front.push_back(std::move(u));
-    }
-    front.push_back(gap);
-    front.insert(front.end(), back.begin(), back.end());
-    units = std::move(front);
   }
+  if (gap.width <= budget) front.push_back(gap);
+  front.insert(front.end(), back.begin(), back.end());
+  return front;
+}
+
+std::string Text(const InputLine& line, const ListingStyle& style, int budget) {
+  const std::vector<Unit> units = Fitted(line, budget, style.color);
   std::string out;
   const bool unread = line.fate == Fate::kUnread;
   std::string current;  // the style in effect
@@ -202,23 +229,45 @@ std::string Text(const ShownLine& line, const ListingStyle& style) {
   return out;
 }
 
-std::string Left(const ShownLine& line, bool color) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%*" PRIu64 "%c%*" PRIu64 " ",
-                kNumberWidth, line.number, line.read.continued ? '+' : ' ',
-                kOffsetWidth, line.read.offset);
-  std::string fate = FateName(line.fate);
-  if (line.fate == Fate::kStop) fate += " " + std::to_string(line.failure);
+std::string Left(const InputLine& line, const NumberColumns& c, bool color) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%*" PRIu64 "%c%*" PRIu64 " ", c.number,
+                line.number, line.continued ? '+' : ' ', c.offset, line.offset);
+  const std::string fate = FateText(line);
   const std::size_t pad =
       fate.size() < kFateWidth ? kFateWidth - fate.size() : 0;
-  return number + Styled(fate, FateColor(line.fate), color) +
+  return number + Styled(fate, FateColor(line), color) +
          std::string(pad + 1, ' ');
+}
+
+// Lines of one kind make a run: the same fate, lost or not, and the bytes
+// after the end of the data apart.
+std::string KindOf(const InputLine& line) {
+  if (line.after_end) return "unread after the end";
+  return line.fate == Fate::kStop ? "stop" : FateText(line);
 }
 
 }  // namespace
 
-std::string ListingLine(const ShownLine& line, const ListingStyle& style) {
-  return Left(line, style.color) + Text(line, style);
+NumberColumns NumberColumns::For(std::uint64_t lines,
+                                 std::uint64_t size_bytes) {
+  NumberColumns c;
+  c.number = std::max(c.number, Digits(lines));
+  c.offset = std::max(c.offset, Digits(size_bytes));
+  return c;
+}
+
+std::string ListingLine(const InputLine& line, const ListingStyle& style,
+                        const NumberColumns& columns) {
+  const int budget = std::max(0, style.width - LeftWidth(columns));
+  return Left(line, columns, style.color) + Text(line, style, budget);
+}
+
+std::string ListingHeading(const NumberColumns& c) {
+  std::string row =
+      std::string(static_cast<std::size_t>(c.number - 4), ' ') + "line ";
+  row += std::string(static_cast<std::size_t>(c.offset - 6), ' ') + "offset ";
+  return row + "fate     text";
 }
 
 // A line in one write, so that its colours are never cut off from their
@@ -226,25 +275,25 @@ std::string ListingLine(const ShownLine& line, const ListingStyle& style) {
 void TextListing::Put(const std::string& text) {
   if (std::ferror(out_)) return;
   const std::string line = text + '\n';
-  std::fwrite(line.data(), 1, line.size(), out_);
+  platform::WriteText(out_, line);
 }
 
-void TextListing::Line(const ShownLine& line) {
+void TextListing::Line(const InputLine& line) {
   if (std::ferror(out_)) return;
   if (!headed_) {
-    Put("  line    offset fate     text");
+    if (columns_of_) columns_ = columns_of_();
+    Put(ListingHeading(columns_));
     headed_ = true;
   }
-  if (!in_run_ || line.fate != run_fate_ ||
-      line.read.after_end != run_after_end_) {
+  const std::string kind = KindOf(line);
+  if (!in_run_ || kind != run_kind_) {
     EndRun();
     in_run_ = true;
-    run_fate_ = line.fate;
-    run_after_end_ = line.read.after_end;
+    run_kind_ = kind;
   }
   ++run_lines_;
   if (style_.all || run_lines_ <= kRunHead) {
-    Put(ListingLine(line, style_));
+    Put(ListingLine(line, style_, columns_));
     return;
   }
   kept_.push_back(line);
@@ -258,13 +307,12 @@ void TextListing::EndRun() {
   if (left_out_ > 0) {
     left_out_ += kept_.size() - kRunTail;
     while (kept_.size() > kRunTail) kept_.pop_front();
-    const std::string fate = FateName(run_fate_);
-    const std::string count = std::to_string(left_out_) + " more " + fate +
+    const std::string count = std::to_string(left_out_) + " more " + run_kind_ +
                               (left_out_ == 1 ? " line" : " lines");
-    Put(std::string(kLeftWidth, ' ') +
+    Put(std::string(static_cast<std::size_t>(LeftWidth(columns_)), ' ') +
         (style_.color ? Styled("\u2026 " + count, "2", true) : "... " + count));
   }
-  for (const ShownLine& line : kept_) Put(ListingLine(line, style_));
+  for (const InputLine& line : kept_) Put(ListingLine(line, style_, columns_));
   kept_.clear();
   left_out_ = 0;
   run_lines_ = 0;
@@ -277,58 +325,5 @@ void TextListing::Note(const std::string& text) {
 }
 
 void TextListing::End() { EndRun(); }
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    switch (b) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (b < 0x20 || b >= 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\u%04X", b);
-          out += hex;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-void JsonListing::Line(const ShownLine& line) {
-  if (std::ferror(out_)) return;
-  std::fprintf(out_,
-               "{\"number\":%" PRIu64 ",\"offset\":%" PRIu64
-               ",\"length\":%" PRIu64 ",\"fate\":\"%s\",\"failure\":",
-               line.number, line.read.offset, line.read.length,
-               FateName(line.fate));
-  if (line.failure == 0) {
-    std::fputs("null,\"message\":null", out_);
-  } else {
-    std::fprintf(out_, "%d,\"message\":%s", line.failure,
-                 JsonString(line.message).c_str());
-  }
-  std::fprintf(out_, ",\"written\":%s}\n", line.written ? "true" : "false");
-}
-
-void JsonListing::Note(const std::string& text) {
-  std::fprintf(notes_, "%s\n", text.c_str());
-}
 
 }  // namespace check

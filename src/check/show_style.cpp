@@ -12,12 +12,13 @@ constexpr int kNarrowest = 40;
 constexpr int kWidest = 1000;
 constexpr int kFewestColors = 8;
 
-// A positive number of columns, or 0.
+// A positive number of columns, at most the widest, or 0.
 int Columns(const char* text) {
   if (text == nullptr || *text == '\0') return 0;
   char* end = nullptr;
   const long n = std::strtol(text, &end, 10);
-  return *end == '\0' && n > 0 && n <= kWidest ? static_cast<int>(n) : 0;
+  if (*end != '\0' || n <= 0) return 0;
+  return static_cast<int>(std::min<long>(n, kWidest));
 }
 
 int WidthOf(const platform::TerminalView& view) {

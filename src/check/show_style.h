@@ -1,10 +1,10 @@
 // How --show's listing looks where it goes: colour on a terminal that has
 // it, unless NO_COLOR is set or --color says otherwise; as wide as the
-// terminal, or as COLUMNS says.
+// terminal, or as COLUMNS says, from 40 to 1000 columns.
 #ifndef DROVALIN_CHECK_SHOW_STYLE_H_
 #define DROVALIN_CHECK_SHOW_STYLE_H_
 
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace check {
 

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "check/check_test_support.h"
 #include "core/runtime_error.h"
+#include "test_support/companion_runs.h"
 
 namespace check_test {
 namespace {
+
+using namespace test_support;
 
 using Files = std::map<std::string, std::string>;
 
@@ -78,12 +80,13 @@ TEST(ShowTest, FateOfEachLine) {
        {"in.txt", "out.txt"},
        {Json(1, 0, 19, "last")},
        2},
+      // No read takes the bytes after the end of the data: they are one
+      // line, never read.
       {"a 1Ah in the middle ends the data; the rest is never read",
        {{"in.txt", " H\r\nABCDEF\r\nGH\x1AIJ\r\nKL\r\n"}},
        {"in.txt", "out.txt"},
        {Json(1, 0, 4, "head"), Json(2, 4, 8, "body", 0, true),
-        Json(3, 12, 2, "last"), Json(4, 14, 5, "unread"),
-        Json(5, 19, 4, "unread")},
+        Json(3, 12, 2, "last"), Json(4, 14, 9, "unread")},
        2},
       {"a short body line is written whole, and nothing after it",
        {{"in.txt", " H\r\nABCDEF\r\nAB\r\nGHIJKL\r\nMNOPQR\r\n"}},
@@ -143,8 +146,8 @@ TEST(ShowTest, FateOfEachLine) {
 }
 
 // Every row of the table of how a disk file's bytes become lines: the
-// listing's lines are the reads the program makes, and after the data end
-// the bytes are listed as the reader would read them, the 1Ah first.
+// listing's lines are the reads the program makes, and the bytes after the
+// end of the data, the 1Ah first, are one more.
 TEST(ShowTest, LinesSplitAsTheReaderReadsThem) {
   struct Case {
     std::string bytes;
@@ -314,6 +317,39 @@ TEST(ShowTest, ColourOnlyOnAColourTerminal) {
     EXPECT_EQ(std::regex_search(ran.out, kColour), c.colour) << ran.out;
     EXPECT_TRUE(OnlyPrintable(std::regex_replace(ran.out, kColour, "")))
         << ran.out;
+  }
+}
+
+// The number of characters of UTF-8 text.
+std::size_t Columns(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// No line of the listing is wider than the width it was given, plain (where
+// a bar marks the trimmed bytes) or in colour, however long the lines are.
+TEST(ShowTest, EveryLineFitsTheWidth) {
+  std::string report = " HEADING " + std::string(90, 'h') + "\r\n";
+  for (int length = 30; length <= 36; ++length)
+    report += std::string(length, 'b') + "xyz\r\n";
+  report += std::string(200, '\x82') + "xyz\r\nLAST\r\n";
+  for (const std::string columns : {"40", "60"}) {
+    for (const std::string colour : {"--color=never", "--color=always"}) {
+      SCOPED_TRACE(columns + " columns, " + colour);
+      Folder folder;
+      folder.Add("in.txt", report);
+      const Ran ran = RunIn(folder.path(), "/usr/bin/env",
+                            {"COLUMNS=" + columns, CheckBinary(), "--show",
+                             "--all", colour, "in.txt", "out.txt"});
+      EXPECT_EQ(ran.status, 0);
+      for (const std::string& line : LinesOf(ran.out)) {
+        if (line.rfind("  ", 0) != 0) continue;  // the notes are prose
+        EXPECT_LE(Columns(std::regex_replace(line, kColour, "")),
+                  std::stoul(columns))
+            << line;
+      }
+    }
   }
 }
 

@@ -17,35 +17,14 @@ const char* ProcedureName(const core::Where& where) {
   return where.procedure == nullptr ? "statement" : where.procedure->name;
 }
 
-// Statements 7 and 8 of the main sequence open files 1 and 2.
+// The main sequence opens files 1 and 2.
 bool IsOpening(const TracedFailure& f) {
   return f.procedure == driver::kMainSequence.number &&
-         (f.statement == 7 || f.statement == 8);
+         (f.statement == driver::main_sequence::kOpenInput ||
+          f.statement == driver::main_sequence::kOpenOutput);
 }
 
 }  // namespace
-
-int FileNumberOf(int procedure, int statement) {
-  struct Row {
-    int procedure;
-    int statement;
-    int file_number;
-  };
-  const int main_sequence = driver::kMainSequence.number;
-  const int header_pass = filter::kHeaderPass.number;
-  const int body_pass = filter::kBodyPass.number;
-  const Row rows[] = {
-      {main_sequence, 7, 1},  {main_sequence, 8, 2}, {main_sequence, 11, 1},
-      {main_sequence, 12, 2}, {header_pass, 1, 1},   {header_pass, 2, 1},
-      {body_pass, 1, 1},      {body_pass, 4, 2},     {body_pass, 5, 1},
-  };
-  for (const Row& row : rows) {
-    if (row.procedure == procedure && row.statement == statement) {
-      return row.file_number;
-    }
-  }
-  return 0;
-}
 
 // An opening fails of its own. A file that is not open fails with 52; a
 // trimming (5) or a read past the end (62) after a failure meets the line
@@ -58,7 +37,9 @@ int Trace::FollowsFrom(const TracedFailure& f) const {
   }
   if (f.number == core::kIllegalFunctionCall ||
       f.number == core::kInputPastEndOfFile) {
-    return not_open_since_[1] >= 0 ? not_open_since_[1] : 0;
+    return not_open_since_[filter::kInputFile] >= 0
+               ? not_open_since_[filter::kInputFile]
+               : 0;
   }
   return -1;
 }
@@ -79,7 +60,8 @@ void Trace::OnTrapped(const core::TrappedFailure& failure) {
   traced.message = std::string(failure.message);
   traced.procedure = ProcedureNumber(failure.where);
   traced.statement = failure.where.statement;
-  traced.file_number = FileNumberOf(traced.procedure, traced.statement);
+  traced.file_number = failure.where.file_number;
+  if (traced.file_number < 0 || traced.file_number > 2) traced.file_number = 0;
   const std::string subject =
       traced.file_number == 0 ? std::string() : namer_(traced.file_number);
   if (!subject.empty()) traced.line = subject + ": ";

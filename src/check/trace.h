@@ -32,11 +32,6 @@ struct TracedFailure {
   std::string line;  // as the trace shows it
 };
 
-// The file number a statement of the program works on, 0 for none: the
-// opening and closing of files 1 and 2 in the main sequence, the end-of-file
-// tests and reads of file 1 and the write to file 2 in the passes.
-int FileNumberOf(int procedure, int statement);
-
 // What begins each line of the trace on standard error.
 constexpr char kTracePrefix[] = "drovalin-check: ";
 

@@ -1,5 +1,8 @@
 #include "check/warnings.h"
 
+#include "check/foresight.h"
+#include "check/printable.h"
+#include "platform/host_platform.h"
 #include "textio/names/device_table.h"
 
 namespace check {
@@ -68,10 +71,11 @@ bool LfOnly(const InputFacts& in) {
 
 void InputWarnings(const RunFacts& f, std::vector<std::string>& out) {
   if (f.input_unknown) {
-    out.push_back("the input " + Subject(f.name[1], 1) + " is " +
-                  (f.name[1].device_code != textio::kFileName
-                       ? "a device"
-                       : KindWords(f.name[1].entry.kind)) +
+    const NameOnHost& in = f.name[1];
+    const char* what = in.entry.kind == EntryKind::kDescriptor
+                           ? "a descriptor this process holds"
+                           : ReachWords(ReachOf(in));
+    out.push_back("the input " + Subject(in, 1) + " is " + what +
                   ": the dry run does not read it, so that its data stay "
                   "for the run; what is shown and written, and any failure a "
                   "line causes, depends on them");
@@ -81,9 +85,10 @@ void InputWarnings(const RunFacts& f, std::vector<std::string>& out) {
   const InputFacts& in = *f.input;
   if (LfOnly(in)) {
     out.push_back(
-        "LF-only line ends: drovalin ends a line only at a CR, so the whole "
-        "file is one line and nothing is written; convert it first, e.g. "
-        "with unix2dos, or sed 's/$/\\r/' old > new");
+        std::string("LF-only line ends: drovalin ends a line only at a CR, so "
+                    "the whole file is one line and nothing is written; "
+                    "convert it first, e.g. ") +
+        platform::HostWords().lf_only_advice);
   } else if (in.lf_alone > 0) {
     out.push_back((in.lf_alone == 1
                        ? std::string("1 LF without a CR before it stays part "
@@ -125,24 +130,34 @@ std::string WhyEmpty(const InputFacts& in) {
          "never written";
 }
 
+// What the run's writes to an output the dry run does not open can meet.
+std::string UnforeseenOutput(const NameOnHost& name) {
+  const std::string subject = "the output " + Subject(name, 2);
+  switch (ReachOf(name)) {
+    case Reach::kPipe:
+      return subject +
+             " is a FIFO or socket: the run waits until a program reads it, "
+             "and its writes fail once that program is gone";
+    case Reach::kTerminal:
+      return subject +
+             " is the terminal: the dry run does not open it, and what "
+             "writing to it meets (a closed terminal, a stopped job) only the "
+             "run shows";
+    default:
+      return subject +
+             " is a device: the dry run does not open it, and opening it or "
+             "writing to it can fail, which only the run shows";
+  }
+}
+
 void OutputWarnings(const RunFacts& f, std::vector<std::string>& out) {
   if (!f.Opened(2)) return;
   const NameOnHost& name = f.name[2];
-  if (f.dry_run) {
-    const bool device_name = name.device_code != textio::kFileName &&
-                             name.entry.kind != EntryKind::kTerminal;
-    if (device_name || name.entry.kind == EntryKind::kDevice) {
-      out.push_back("the output " + Subject(name, 2) +
-                    " is a device: the dry run does not open it, and opening "
-                    "it or writing to it can fail, which only the run shows");
-    } else if (name.entry.kind == EntryKind::kPipe) {
-      out.push_back("the output " + Subject(name, 2) +
-                    " is a FIFO or socket: the run waits until a program "
-                    "reads it, and its writes fail once that program is gone");
-    }
+  if (f.dry_run && !OutputForeseeable(name)) {
+    out.push_back(UnforeseenOutput(name));
   }
   if (!f.trace->failures().empty() || f.input_unknown || !f.input ||
-      f.output.lines > 0 || name.entry.kind == EntryKind::kNullDevice ||
+      f.output().lines_written > 0 || ReachOf(name) == Reach::kNullDevice ||
       LfOnly(*f.input)) {
     return;
   }

@@ -1,8 +1,10 @@
 // Finding the next byte that needs attention in a run of text: the bytes
 // that end or change a line when reading, and those the console stream does
 // not pass on as they are. Plain bytes are by far the most common, so the
-// scan looks at 16 bytes at a time where the processor allows it. It stands
-// here whole so that it is built into the loops that call it.
+// scan looks at 16 bytes at a time where the processor allows it: SSE2 on
+// x86-64 (and 32 at a time where it has AVX2), NEON on arm64, chosen when
+// the program is built; elsewhere byte by byte. It stands here whole so
+// that it is built into the loops that call it.
 #ifndef DROVALIN_CORE_BYTE_SCAN_H_
 #define DROVALIN_CORE_BYTE_SCAN_H_
 
@@ -13,16 +15,14 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__aarch64__) && defined(__ARM_NEON) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#include <arm_neon.h>
+#define DROVALIN_BYTE_SCAN_NEON 1
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define DROVALIN_BYTE_SCAN_AVX2 1
-#if __has_include(<sys/platform/x86.h>)
-// The C library's header names C's boolean type, which is C++'s bool.
-#define _Bool bool
-#include <sys/platform/x86.h>
-#undef _Bool
-#endif
 #endif
 
 namespace core {
@@ -100,14 +100,9 @@ inline std::size_t ByLanes(const char* data, std::size_t size,
 
 #if defined(DROVALIN_BYTE_SCAN_AVX2)
 
-// Where the processor has 32-byte lanes (AVX2), asked once at start. The C
-// library has asked the processor already; asking it again costs more than
-// a short run's work on a virtual machine, where every question traps.
-#if defined(CPU_FEATURE_ACTIVE)
-inline const bool kWideLanes = CPU_FEATURE_ACTIVE(AVX2);
-#else
-inline const bool kWideLanes = __builtin_cpu_supports("avx2");
-#endif
+// Where the processor has 32-byte lanes (AVX2), known from start
+// (byte_scan.cpp); false until then, which only means 16-byte lanes.
+extern const bool kWideLanes;
 
 // The wanted bytes of 32 at `at`, as a bit mask. The 32-byte values stay
 // inside these functions, whose callers need not know the lanes.
@@ -191,6 +186,51 @@ inline std::uint64_t MarksAtOrBelowByLanes(const char* data,
   return ~(above(0) | above(16) << 16 | above(32) << 32 | above(48) << 48);
 }
 
+#elif defined(DROVALIN_BYTE_SCAN_NEON)
+
+constexpr std::size_t kLane = 16;
+
+// NEON has no byte mask of a lane: shifting each 16-bit half right by 4 and
+// narrowing it keeps four bits of each byte, so a wanted byte (all ones)
+// shows as a nibble of a 64-bit mask, in the byte's order.
+inline std::uint64_t NibbleMask(uint8x16_t hits) {
+  const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(hits), 4);
+  return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
+}
+
+inline std::size_t FirstNibble(std::uint64_t mask) {
+  return static_cast<std::size_t>(__builtin_ctzll(mask)) / 4;
+}
+
+// As the SSE2 scan: 16 bytes at a time, the last lane overlapping the one
+// before, byte by byte only for a text shorter than a lane.
+template <typename Bytes, typename Hits>
+inline std::size_t ByLanes(const char* data, std::size_t size,
+                           const Bytes& bytes, Hits hits) {
+  if (size < kLane) return OneByOne(data, 0, size, bytes);
+  auto mask_at = [&](std::size_t i) {
+    return NibbleMask(
+        hits(vld1q_u8(reinterpret_cast<const std::uint8_t*>(data + i))));
+  };
+  std::size_t i = 0;
+  for (; i + kLane <= size; i += kLane) {
+    const std::uint64_t mask = mask_at(i);
+    if (mask != 0) return i + FirstNibble(mask);
+  }
+  if (i == size) return size;
+  // The bytes before i are known to be plain.
+  const std::size_t last = size - kLane;
+  const std::uint64_t mask = mask_at(last) >> (4 * (i - last));
+  return mask != 0 ? i + FirstNibble(mask) : size;
+}
+
+inline std::size_t AtOrBelowByLanes(const char* data, std::size_t size,
+                                    unsigned char highest) {
+  const uint8x16_t top = vdupq_n_u8(highest);
+  return ByLanes(data, size, ByteRange{highest, highest},
+                 [&](uint8x16_t v) { return vcleq_u8(v, top); });
+}
+
 #endif
 
 }  // namespace byte_scan_detail
@@ -209,6 +249,15 @@ inline std::size_t FindFirstOf(const char* data, std::size_t size,
         _mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
         _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
   });
+#elif defined(DROVALIN_BYTE_SCAN_NEON)
+  const uint8x16_t b0 = vdupq_n_u8(set[0]);
+  const uint8x16_t b1 = vdupq_n_u8(set[1]);
+  const uint8x16_t b2 = vdupq_n_u8(set[2]);
+  const uint8x16_t b3 = vdupq_n_u8(set[3]);
+  return byte_scan_detail::ByLanes(data, size, set, [&](uint8x16_t v) {
+    return vorrq_u8(vorrq_u8(vceqq_u8(v, b0), vceqq_u8(v, b1)),
+                    vorrq_u8(vceqq_u8(v, b2), vceqq_u8(v, b3)));
+  });
 #else
   return byte_scan_detail::OneByOne(data, 0, size, set);
 #endif
@@ -217,7 +266,7 @@ inline std::size_t FindFirstOf(const char* data, std::size_t size,
 // The position of the first byte at or below `highest`, or size.
 inline std::size_t FindFirstAtOrBelow(const char* data, std::size_t size,
                                       unsigned char highest) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(DROVALIN_BYTE_SCAN_NEON)
   return byte_scan_detail::AtOrBelowByLanes(data, size, highest);
 #else
   return byte_scan_detail::OneByOne(data, 0, size, ByteRange{highest, highest});
@@ -252,6 +301,15 @@ inline std::size_t FindFirstOf(const char* data, std::size_t size,
     // v <= highest, unsigned: the smaller of the two is v itself.
     return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, highest), v),
                         _mm_cmpeq_epi8(v, also));
+  });
+#elif defined(DROVALIN_BYTE_SCAN_NEON)
+  if (range.also <= range.highest) {
+    return byte_scan_detail::AtOrBelowByLanes(data, size, range.highest);
+  }
+  const uint8x16_t highest = vdupq_n_u8(range.highest);
+  const uint8x16_t also = vdupq_n_u8(range.also);
+  return byte_scan_detail::ByLanes(data, size, range, [&](uint8x16_t v) {
+    return vorrq_u8(vcleq_u8(v, highest), vceqq_u8(v, also));
   });
 #else
   return byte_scan_detail::OneByOne(data, 0, size, range);

@@ -18,6 +18,7 @@
 #ifndef DROVALIN_CORE_ERROR_TRAP_H_
 #define DROVALIN_CORE_ERROR_TRAP_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,16 +57,19 @@ class ErrorTrap {
     failures_ = observer;
     run_ = nullptr;
   }
-  // Told also of every statement that runs through the trap or is marked.
-  void SetRunObserver(RunObserver* observer) {
+  // Told also of every statement that runs through the trap or is marked,
+  // and of where `input_offset` says the input's reader stands then.
+  void SetRunObserver(RunObserver* observer,
+                      std::function<std::uint64_t()> input_offset) {
     failures_ = observer;
     run_ = observer;
+    input_offset_ = std::move(input_offset);
   }
 
   // A statement that cannot fail begins: only an observer hears of it.
   void Mark(Where where) {
     if (run_ != nullptr) [[unlikely]]
-      run_->OnStatement(where);
+      run_->OnStatement(where, input_offset_());
   }
 
   // Runs a statement; false when it failed and the failure was handled.
@@ -103,6 +107,7 @@ class ErrorTrap {
   std::function<void()> handler_;
   FailureObserver* failures_ = nullptr;
   RunObserver* run_ = nullptr;
+  std::function<std::uint64_t()> input_offset_;
   TrapMode mode_ = TrapMode::kUnarmed;
   int pending_ = 0;
   Where failure_point_;

@@ -40,6 +40,8 @@ struct LineTaken {
   std::uint64_t begin = 0;  // offset of its first byte
   std::uint64_t end = 0;    // offset after its last byte, line end included
   std::string_view text;    // the line as read; empty when it failed
+  // How it ended; also of a read that failed once it had taken the whole
+  // line, and kNone for one that failed part-way.
   LineEnd line_end = LineEnd::kNone;
   bool complete = false;  // false: the read failed after taking these bytes
 };
@@ -67,8 +69,9 @@ class FailureObserver {
 // statement by itself, so that each is told.
 class RunObserver : public FailureObserver {
  public:
-  // A statement of the program's numbered lists begins.
-  virtual void OnStatement(Where /*where*/) {}
+  // A statement of the program's numbered lists begins, with the reader of
+  // the program's input at `input_offset` (0 while it is not open).
+  virtual void OnStatement(Where /*where*/, std::uint64_t /*input_offset*/) {}
 
   // A file open for reading got bytes from the host, the first at `offset`.
   virtual void OnBytesRead(int /*file_number*/, std::uint64_t /*offset*/,

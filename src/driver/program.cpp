@@ -25,6 +25,12 @@ Program::Program(platform::Platform& platform)
       files_(platform, console_),
       trap_([this] { files_.DropCurrentFile(); }) {}
 
+void Program::SetRunObserver(core::RunObserver* observer) {
+  trap_.SetRunObserver(observer,
+                       [this] { return files_.Offset(filter::kInputFile); });
+  files_.SetObserver(observer);
+}
+
 int Program::Run() {
   // Program start.
   platform_.Start();

@@ -61,10 +61,7 @@ class Program {
     trap_.SetObserver(observer);
     files_.SetObserver(nullptr);
   }
-  void SetRunObserver(core::RunObserver* observer) {
-    trap_.SetRunObserver(observer);
-    files_.SetObserver(observer);
-  }
+  void SetRunObserver(core::RunObserver* observer);
 
   // Runs the program once; the exit status, which is always 0.
   int Run();

@@ -95,20 +95,26 @@ TEST(ProgramTest, Runs) {
        "ABCDEF\r\nGHIJKL\r\n", "ABC\r\nGHI\r\n", "ABC\r\nGHI\r\n", std::nullopt,
        false, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform::fake::FakePlatform fake;
-    fake.SetCommandTail(c.tail);
-    if (c.input) fake.AddFile(kIn, *c.input);
-    if (c.old_output) fake.AddFile(kOut, *c.old_output, c.old_output_read_only);
-    if (c.failing_read != 0) {
-      fake.FailCall(Op::kRead, c.failing_read, Condition::kHardwareFailure);
+  // Over a machine that copies the bytes of disk files, and over one that
+  // hands them over in its own memory, as the Linux host does.
+  for (const bool in_place : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (in_place ? ", read and written in place" : ""));
+      platform::fake::FakePlatform fake;
+      fake.OfferInPlace(in_place);
+      fake.SetCommandTail(c.tail);
+      if (c.input) fake.AddFile(kIn, *c.input);
+      if (c.old_output)
+        fake.AddFile(kOut, *c.old_output, c.old_output_read_only);
+      if (c.failing_read != 0) {
+        fake.FailCall(Op::kRead, c.failing_read, Condition::kHardwareFailure);
+      }
+      const Outcome run = RunOn(fake);
+      EXPECT_EQ(run.console, c.console);
+      EXPECT_EQ(run.output, c.output);
+      EXPECT_EQ(run.input_after, c.input.value_or(""));
+      EXPECT_EQ(run.status, 0);
     }
-    const Outcome run = RunOn(fake);
-    EXPECT_EQ(run.console, c.console);
-    EXPECT_EQ(run.output, c.output);
-    EXPECT_EQ(run.input_after, c.input.value_or(""));
-    EXPECT_EQ(run.status, 0);
   }
 }
 
@@ -220,8 +226,9 @@ TEST(ProgramTest, ObserverSeesTheRunsTrappedFailures) {
 // Everything a run tells its observer, as a log of one line an event.
 class RunLog : public core::RunObserver {
  public:
-  void OnStatement(core::Where w) override {
-    Add(std::string(w.procedure->name) + " " + std::to_string(w.statement));
+  void OnStatement(core::Where w, std::uint64_t input_offset) override {
+    Add(std::string(w.procedure->name) + " " + std::to_string(w.statement) +
+        (input_offset > 0 ? " @" + std::to_string(input_offset) : ""));
   }
   void OnTrapped(const core::TrappedFailure& f) override {
     Add("  failure " + std::to_string(f.number));
@@ -256,7 +263,8 @@ class RunLog : public core::RunObserver {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// The observer hears each statement as it begins and, from the code that
+// The observer hears each statement as it begins, with where the input's
+// reader stands (shown after @ once it has moved), and, from the code that
 // does it, each block read, each line taken with where it lies and how it
 // ended, each line given to the output, and each write-out with what the
 // host took: here a disk that is full after 520 bytes.
@@ -286,32 +294,32 @@ TEST(ProgramTest, RunObserverHearsTheRunFromTheCodeThatMakesIt) {
                            "  file 1 got 512 at 0",
                            "HeaderPass 2",
                            "  file 1 line 0-4 \" H\" CR LF",
-                           "HeaderPass 4",
-                           "HeaderPass 5",
-                           "HeaderPass 1",
-                           "HeaderPass 2",
+                           "HeaderPass 4 @4",
+                           "HeaderPass 5 @4",
+                           "HeaderPass 1 @4",
+                           "HeaderPass 2 @4",
                            "  file 1 line 4-309 \"" + body + "xyz\" CR LF",
-                           "HeaderPass 4",
-                           "main sequence 10",
-                           "BodyPass 1",
-                           "BodyPass 2",
-                           "BodyPass 3",
-                           "BodyPass 4",
+                           "HeaderPass 4 @309",
+                           "main sequence 10 @309",
+                           "BodyPass 1 @309",
+                           "BodyPass 2 @309",
+                           "BodyPass 3 @309",
+                           "BodyPass 4 @309",
                            "  file 2 given 0-302",
-                           "BodyPass 5",
+                           "BodyPass 5 @309",
                            "  file 1 got 106 at 512",
                            "  file 1 line 309-613 \"" + body + "xyz\" CR",
-                           "BodyPass 1",
-                           "BodyPass 2",
-                           "BodyPass 3",
-                           "BodyPass 4",
+                           "BodyPass 1 @613",
+                           "BodyPass 2 @613",
+                           "BodyPass 3 @613",
+                           "BodyPass 4 @613",
                            "  file 2 out 0+512 took 512",
                            "  file 2 given 302-604",
-                           "BodyPass 5",
+                           "BodyPass 5 @613",
                            "  file 1 ends at 617 at a 1Ah",
                            "  file 1 line 613-617 \"LAST\" none",
-                           "BodyPass 1",
-                           "main sequence 11",
+                           "BodyPass 1 @617",
+                           "main sequence 11 @617",
                            "main sequence 12",
                            "  file 2 out 512+92 took 8",
                            "  failure 61",

@@ -1,6 +1,7 @@
 // Decorators of the seam start from these: every call goes on to the inner
 // platform (or display) unchanged, so a decorator overrides only the calls
-// it changes, and a new call of the seam is one edit here.
+// it changes, and a new call of the seam is one edit here. What only the
+// companion asks (host_inquiry.h) is asked of the host itself.
 #ifndef DROVALIN_PLATFORM_FORWARDING_PLATFORM_H_
 #define DROVALIN_PLATFORM_FORWARDING_PLATFORM_H_
 
@@ -61,12 +62,6 @@ class ForwardingPlatform : public Platform {
   Condition IdentifyHandle(Handle handle, FileIdentity* identity) override {
     return inner_.IdentifyHandle(handle, identity);
   }
-  HostEntry LookUp(const std::string& full_name) override {
-    return inner_.LookUp(full_name);
-  }
-  HostEntry LookUpDevice(DeviceUnit unit) override {
-    return inner_.LookUpDevice(unit);
-  }
   Condition OpenDevice(DeviceUnit unit, Access access,
                        Handle* handle) override {
     return inner_.OpenDevice(unit, access, handle);
@@ -80,10 +75,6 @@ class ForwardingPlatform : public Platform {
     return inner_.CurrentDirectory(drive, path);
   }
   std::string CommandTail() override { return inner_.CommandTail(); }
-  TailLoss CommandTailLoss() override { return inner_.CommandTailLoss(); }
-  TerminalView ViewOfTerminal(Handle handle) override {
-    return inner_.ViewOfTerminal(handle);
-  }
   void AwaitKey(int pause_milliseconds) override {
     inner_.AwaitKey(pause_milliseconds);
   }

@@ -2,8 +2,9 @@
 // in the shape the program expects of them (handles, block reads and writes, a
 // zero-byte write that cuts a file, device information, drive and directory,
 // the command tail, the key wait, the video display). Every host call of the
-// program goes through this interface; posix/ is the real host, fake/ an
-// in-memory machine.
+// program goes through this interface; posix/ and win32/ are the real hosts,
+// fake/ an in-memory machine. What only drovalin-check asks of a host is in
+// host_inquiry.h.
 //
 // Calls do not throw. A refused call answers with a Condition; the text-file
 // layer turns conditions into numbered failures in one table.
@@ -74,75 +75,6 @@ enum class DeviceUnit {
   kPrinter1,
   kPrinter2,
   kPrinter3,
-};
-
-// What a name stands for on the host.
-enum class EntryKind {
-  kMissing,  // nothing there
-  kFile,     // a disk file
-  kFolder,
-  kPipe,        // a FIFO or a socket: bytes another program gives or takes
-  kDevice,      // a character device
-  kTerminal,    // a terminal: the console device
-  kNullDevice,  // takes every byte and gives none
-  kDescriptor,  // a descriptor the process already holds
-};
-
-constexpr std::uint64_t kNoLimit = UINT64_MAX;
-
-// The answer to a look-up: what is there, and what each call that could
-// reach it would answer now.
-struct HostEntry {
-  EntryKind kind = EntryKind::kMissing;
-  Condition read = Condition::kFileNotFound;    // Open for reading
-  Condition write = Condition::kFileNotFound;   // Open for writing
-  Condition create = Condition::kPathNotFound;  // Create
-  // How the host names it, for people ("/data/out.txt", "/dev/ttyS0"): for
-  // a name that is not there, where a new file would go; empty when the
-  // name reaches no host folder.
-  std::string host_name;
-  // For a name whose folders are not all there: the fully qualified name of
-  // the first one that is not ("C:\DATA\NODIR").
-  std::string missing_folder;
-  bool read_only = false;  // a file the host keeps from being written
-  FileIdentity identity;   // of an entry that is there
-  // Of a descriptor name (/dev/stdout, /dev/fd/N): the descriptor, also
-  // when it is not open (the name is then kMissing); -1 for another name.
-  int descriptor = -1;
-  EntryKind held = EntryKind::kMissing;  // of kDescriptor: what it holds
-  std::uint64_t size_bytes = 0;          // of a file
-  // Room for what is written: the bytes free on the file system that holds
-  // the name, or would hold it, and the largest file the process may
-  // write; kNoLimit for none, or when the host cannot tell.
-  std::uint64_t free_bytes = kNoLimit;
-  std::uint64_t size_limit_bytes = kNoLimit;
-};
-
-// Why the command tail does not hold all the user gave after the program's
-// name.
-enum class TailCut {
-  kNone,               // it holds all of it
-  kDoesNotFit,         // an argument would pass the 126 bytes
-  kCarriageReturn,     // an argument holds a CR, where a DOS tail ends
-  kBlankBesideOthers,  // an argument holds a blank beside other characters
-  kCutShort,           // the text passes the 126 bytes: the tail ends inside it
-};
-
-// What the user gave that the command tail leaves out.
-struct TailLoss {
-  TailCut why = TailCut::kNone;
-  // The first argument left out, as given; of kCutShort, the text past the
-  // tail's last byte.
-  std::string first;
-  // All that is left out, as given, arguments joined by a space.
-  std::string all;
-};
-
-// What a person reading a handle sees there.
-struct TerminalView {
-  bool terminal = false;  // a terminal or console, not a file or a pipe
-  int columns = 0;        // its width; 0 when it does not tell
-  int colors = 0;  // the colours the usual escape sequences show; 0 for none
 };
 
 // How a serial port is set up: bits per second, parity ('N', 'E', 'O', 'S'
@@ -230,16 +162,6 @@ class Platform {
   // kUnknownReason for a handle not open.
   virtual Condition IdentifyHandle(Handle handle, FileIdentity* identity) = 0;
 
-  // What Open, Create and Identify would meet under a fully qualified name,
-  // and OpenDevice for a unit, asked without opening, creating, reading or
-  // changing anything and without waiting. The answers come from the rules
-  // those calls apply, so a caller may take them for what the calls would
-  // answer now; only what the host decides at the opening itself (a device
-  // that does not answer, another program changing the folder meanwhile)
-  // can turn out otherwise.
-  virtual HostEntry LookUp(const std::string& full_name) = 0;
-  virtual HostEntry LookUpDevice(DeviceUnit unit) = 0;
-
   // Opens the host counterpart of a device name, a character device; one
   // that is not there (no node, no controlling terminal) is kUnknownUnit.
   virtual Condition OpenDevice(DeviceUnit unit, Access access,
@@ -259,15 +181,6 @@ class Platform {
   // The command tail as the program receives it: the text after the program
   // name, ended by a carriage return.
   virtual std::string CommandTail() = 0;
-  // What the user gave that the tail leaves out, and why; none (kNone)
-  // when it holds everything. Like the tail, known before Start.
-  virtual TailLoss CommandTailLoss() { return {}; }
-
-  // Whether a handle is a terminal a person reads, how wide it is and how
-  // many colours it shows, for text written to it that is not the
-  // program's console (drovalin-check's listing); asked without changing
-  // anything on it. A host that cannot tell answers no terminal.
-  virtual TerminalView ViewOfTerminal(Handle /*handle*/) { return {}; }
 
   // The key wait of the unhandled-failure report: everything written so far
   // is shown, then after a pause of `pause_milliseconds` the keys already

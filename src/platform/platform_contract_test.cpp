@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "test_support/fake_machine.h"
 #include "test_support/machine.h"
@@ -30,33 +32,80 @@
 
 namespace platform {
 
-// Failures name the condition.
-void PrintTo(Condition condition, std::ostream* out) {
-  static constexpr const char* kNames[] = {"kOk",
-                                           "kFileNotFound",
-                                           "kPathNotFound",
-                                           "kNoFreeHandle",
-                                           "kAccessDenied",
-                                           "kSharingViolation",
-                                           "kLockViolation",
-                                           "kDirectoryFull",
-                                           "kDiskFull",
-                                           "kUnknownReason",
-                                           "kNotReady",
-                                           "kWriteProtected",
-                                           "kUnknownUnit",
-                                           "kMediaUnrecognised",
-                                           "kWriteFault",
-                                           "kOutOfPaper",
-                                           "kHardwareFailure"};
-  *out << kNames[static_cast<int>(condition)];
+// Failures name the condition and the kind of entry. A switch, so that a
+// value the enum gains is a warning here until it has its name.
+#define NAME_CASE(value) \
+  case value:            \
+    return #value
+
+const char* NameOf(Condition condition) {
+  switch (condition) {
+    NAME_CASE(Condition::kOk);
+    NAME_CASE(Condition::kFileNotFound);
+    NAME_CASE(Condition::kPathNotFound);
+    NAME_CASE(Condition::kNoFreeHandle);
+    NAME_CASE(Condition::kAccessDenied);
+    NAME_CASE(Condition::kSharingViolation);
+    NAME_CASE(Condition::kLockViolation);
+    NAME_CASE(Condition::kDirectoryFull);
+    NAME_CASE(Condition::kDiskFull);
+    NAME_CASE(Condition::kUnknownReason);
+    NAME_CASE(Condition::kNotReady);
+    NAME_CASE(Condition::kWriteProtected);
+    NAME_CASE(Condition::kUnknownUnit);
+    NAME_CASE(Condition::kMediaUnrecognised);
+    NAME_CASE(Condition::kWriteFault);
+    NAME_CASE(Condition::kOutOfPaper);
+    NAME_CASE(Condition::kHardwareFailure);
+  }
+  return "a Condition out of range";
 }
+
+const char* NameOf(EntryKind kind) {
+  switch (kind) {
+    NAME_CASE(EntryKind::kMissing);
+    NAME_CASE(EntryKind::kFile);
+    NAME_CASE(EntryKind::kFolder);
+    NAME_CASE(EntryKind::kPipe);
+    NAME_CASE(EntryKind::kDevice);
+    NAME_CASE(EntryKind::kTerminal);
+    NAME_CASE(EntryKind::kNullDevice);
+    NAME_CASE(EntryKind::kDescriptor);
+  }
+  return "an EntryKind out of range";
+}
+
+#undef NAME_CASE
+
+void PrintTo(Condition condition, std::ostream* out) {
+  *out << NameOf(condition);
+}
+void PrintTo(EntryKind kind, std::ostream* out) { *out << NameOf(kind); }
 
 namespace {
 
 using test_support::Machine;
 
+// What a look-up says an opening for reading, one for writing and a
+// creation would meet.
+struct Answers {
+  Condition read;
+  Condition write;
+  Condition create;
+  bool operator==(const Answers&) const = default;
+};
+Answers AnswersOf(const HostEntry& entry) {
+  return {entry.read, entry.write, entry.create};
+}
+void PrintTo(const Answers& a, std::ostream* out) {
+  *out << "read " << NameOf(a.read) << ", write " << NameOf(a.write)
+       << ", create " << NameOf(a.create);
+}
+
 constexpr std::size_t kBlock = 512;
+// A name that reaches no unit: "Device unavailable" whatever is asked.
+constexpr Answers kNoUnit = {Condition::kUnknownUnit, Condition::kUnknownUnit,
+                             Condition::kUnknownUnit};
 
 // Skips the row for this machine, saying why, when it cannot set up what
 // the row needs.
@@ -157,6 +206,27 @@ std::string FileOf(Platform& host, const std::string& full_name) {
   return bytes;
 }
 
+// The look-up of a name, then the calls it foresees: it answers what Open
+// (for reading, then writing) and Create then answer, and changes nothing
+// in the working folder. Create comes last: it may empty a file.
+HostEntry LookUpThenCall(Machine& m, const std::string& name) {
+  HostPlatform& host = m.platform();
+  const std::vector<std::string> before = m.Entries("");
+  const HostEntry entry = host.LookUp(name);
+  EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
+  Handle handle = -1;
+  const Condition read = host.Open(name, Access::kRead, &handle);
+  if (read == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.read, read) << "foreseen for reading";
+  const Condition write = host.Open(name, Access::kWrite, &handle);
+  if (write == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.write, write) << "foreseen for writing";
+  const Condition create = host.Create(name, &handle);
+  if (create == Condition::kOk) host.Close(handle);
+  EXPECT_EQ(entry.create, create) << "foreseen for creating";
+  return entry;
+}
+
 template <typename MachineType>
 class PlatformContract : public ::testing::Test {
  protected:
@@ -184,7 +254,7 @@ TYPED_TEST_SUITE(PlatformContract, Machines, MachineName);
 
 TYPED_TEST(PlatformContract, CreateMakesAnEmptyFileOrEmptiesOne) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("old.txt", "old contents");
   for (const std::string relative : {"new.txt", "old.txt"}) {
     SCOPED_TRACE(relative);
@@ -205,7 +275,7 @@ TYPED_TEST(PlatformContract, CreateMakesAnEmptyFileOrEmptiesOne) {
 // a write of zero bytes cuts the file where the handle stands.
 TYPED_TEST(PlatformContract, WritesGoWhereTheHandleStandsAndZeroBytesCut) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string old = Pattern(4 * kBlock);
   const std::string block = std::string(kBlock + 88, 'b');
   struct Case {
@@ -245,7 +315,7 @@ TYPED_TEST(PlatformContract, WritesGoWhereTheHandleStandsAndZeroBytesCut) {
 // up to its size, and at the end nothing, as often as it is asked.
 TYPED_TEST(PlatformContract, ReadsGiveTheFileInBlocksThenNothing) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(2 * kBlock + 276);
   m.AddFile("in.txt", bytes);
   m.AddFile("empty.txt", "");
@@ -272,7 +342,7 @@ TYPED_TEST(PlatformContract, ReadsGiveTheFileInBlocksThenNothing) {
 // after the close every byte is there.
 TYPED_TEST(PlatformContract, WritesInBlocksReachTheFileWhole) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock + 100);
   Handle handle = -1;
   ASSERT_EQ(host.Create(m.Full("OUT.TXT"), &handle), Condition::kOk);
@@ -285,7 +355,7 @@ TYPED_TEST(PlatformContract, WritesInBlocksReachTheFileWhole) {
 
 TYPED_TEST(PlatformContract, AClosedHandleIsRefusedEverywhere) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "abc");
   const Handle handle = Opened(host, m.Full("IN.TXT"), Access::kRead);
   ASSERT_EQ(host.Close(handle), Condition::kOk);
@@ -312,7 +382,7 @@ TYPED_TEST(PlatformContract, AClosedHandleIsRefusedEverywhere) {
 
 TYPED_TEST(PlatformContract, AHandleOnlyReadsOrOnlyWrites) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("file.txt", "abc");
   const Handle in = Opened(host, m.Full("FILE.TXT"), Access::kRead);
   const Handle out = Opened(host, m.Full("FILE.TXT"), Access::kWrite);
@@ -333,7 +403,7 @@ TYPED_TEST(PlatformContract, AHandleOnlyReadsOrOnlyWrites) {
 // the file's in order, and the end and the refusals are Read's.
 TYPED_TEST(PlatformContract, ReadingInPlaceGivesWhatReadGives) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock + 3);
   m.AddFile("in.txt", bytes);
   const Handle handle = Opened(host, m.Full("IN.TXT"), Access::kRead);
@@ -368,7 +438,7 @@ TYPED_TEST(PlatformContract, ReadingInPlaceGivesWhatReadGives) {
 // the file as any written bytes do.
 TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock);
   Handle handle = -1;
   ASSERT_EQ(host.Create(m.Full("OUT.TXT"), &handle), Condition::kOk);
@@ -396,7 +466,7 @@ TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
 // one keeps its own.
 TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("Sub Dir/In.Txt", "in");
   m.AddFile("plain", "plain");
   m.AddFile("sub/in", "dotless");
@@ -425,7 +495,7 @@ TYPED_TEST(PlatformContract, NamesMatchEntriesInAnyLetterCase) {
 TYPED_TEST(PlatformContract,
            LowerCaseWinsThenUpperCaseThenTheFirstInByteOrder) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.KeepsLetterCase());
   struct Case {
     std::vector<std::string> entries;
@@ -452,11 +522,11 @@ TYPED_TEST(PlatformContract,
   EXPECT_EQ(FileOf(host, m.Full("DIR\\X.TXT")), "dir");
 }
 
-// Open (either access) and Identify answer alike; Create makes only what a
-// folder that is there can hold.
+// Open (either access), Identify and the look-up answer alike; Create makes
+// only what a folder that is there can hold.
 TYPED_TEST(PlatformContract, NamesThatReachNothing) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("plain.txt", "p");
   m.AddFolder("sub");
   struct Case {
@@ -476,16 +546,16 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
        Condition::kPathNotFound},  // a folder with no name
       {m.Full("NODIR\\NUL"), Condition::kPathNotFound,
        Condition::kPathNotFound},  // a device only in a folder that is there
+      {m.Full("NEW\\"), Condition::kPathNotFound,
+       Condition::kPathNotFound},  // no folder is made, and no file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Handle handle = -1;
     FileIdentity id;
-    EXPECT_EQ(host.Open(c.name, Access::kRead, &handle), c.open);
-    EXPECT_EQ(host.Open(c.name, Access::kWrite, &handle), c.open);
     EXPECT_EQ(host.Identify(c.name, &id), c.open);
-    EXPECT_EQ(host.Create(c.name, &handle), c.create);
-    if (c.create == Condition::kOk) host.Close(handle);
+    const HostEntry entry = LookUpThenCall(m, c.name);
+    EXPECT_EQ(entry.kind, EntryKind::kMissing);
+    EXPECT_EQ(AnswersOf(entry), (Answers{c.open, c.open, c.create}));
   }
   EXPECT_EQ(m.Entries(""), Spelled(m, {"plain.txt", "sub"}, {"missing.txt"}));
   EXPECT_EQ(m.Entries("sub"), Spelled(m, {}));
@@ -496,17 +566,17 @@ TYPED_TEST(PlatformContract, NamesThatReachNothing) {
 // No write bit means read-only, also for the superuser, under a link too.
 TYPED_TEST(PlatformContract, AReadOnlyFileIsNeverWritten) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("ro.txt", "keep");
   m.MakeReadOnly("ro.txt");
   std::vector<std::string> names = {"RO.TXT"};
   if (!m.AddLink("ro-link.txt", "ro.txt")) names.push_back("RO-LINK.TXT");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(m.Full(name), Access::kWrite, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Create(m.Full(name), &handle), Condition::kAccessDenied);
+    const HostEntry entry = LookUpThenCall(m, m.Full(name));
+    EXPECT_EQ(entry.write, Condition::kAccessDenied);
+    EXPECT_EQ(entry.create, Condition::kAccessDenied);
+    EXPECT_TRUE(entry.read_only);
     EXPECT_EQ(FileOf(host, m.Full(name)), "keep");
   }
   EXPECT_EQ(m.Contents("ro.txt"), "keep");
@@ -514,18 +584,17 @@ TYPED_TEST(PlatformContract, AReadOnlyFileIsNeverWritten) {
 
 TYPED_TEST(PlatformContract, AFolderIsNoFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   m.AddFile("file.txt", "f");
   for (const std::string& name :
        std::vector<std::string>{m.Full("SUB"), m.Full("SUB\\"), "C:\\"}) {
     SCOPED_TRACE(name);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(name, Access::kRead, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-              Condition::kAccessDenied);
-    EXPECT_EQ(host.Create(name, &handle), Condition::kAccessDenied);
+    const HostEntry entry = LookUpThenCall(m, name);
+    EXPECT_EQ(entry.kind, EntryKind::kFolder);
+    EXPECT_EQ(AnswersOf(entry),
+              (Answers{Condition::kAccessDenied, Condition::kAccessDenied,
+                       Condition::kAccessDenied}));
   }
   // A folder is a host file of its own, which no file is the same as.
   FileIdentity folder;
@@ -540,11 +609,13 @@ TYPED_TEST(PlatformContract, AFolderIsNoFile) {
 // --- Looking up.
 
 // LookUp answers what Open and Create then do, and says what is there,
-// without changing anything: a file, a read-only file, a folder, a name
-// not there in a folder that is, a name in a folder that is not, NUL.
+// without changing anything, for every kind of entry a machine can hold: a
+// file, a read-only one, one under a link, a folder, a name not there in a
+// folder that is, a name in a folder that is not, NUL, a FIFO, a descriptor
+// the program holds.
 TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "abc");
   m.AddFile("ro.txt", "keep");
   m.MakeReadOnly("ro.txt");
@@ -553,40 +624,51 @@ TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
     std::string name;
     EntryKind kind;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {m.Full("IN.TXT"), EntryKind::kFile},
       {m.Full("RO.TXT"), EntryKind::kFile},
       {m.Full("SUB"), EntryKind::kFolder},
       {m.Full("NEW.TXT"), EntryKind::kMissing},
       {m.Full("NODIR\\NEW.TXT"), EntryKind::kMissing},
+      {m.Full("IN.TXT\\NEW.TXT"), EntryKind::kMissing},
       {m.Full("NUL"), EntryKind::kNullDevice},
   };
+  // What only some machines hold, each looked up as it is set up: a later
+  // Create would empty the file a link or descriptor stands for.
+  if (!m.AddLink("link.txt", "in.txt")) {
+    cases.push_back({m.Full("LINK.TXT"), EntryKind::kFile});
+  }
+  if (!m.AddPipe("fifo")) cases.push_back({m.Full("FIFO"), EntryKind::kPipe});
+  std::vector<std::string> descriptor;
+  if (!m.HeldDescriptor("held", &descriptor)) {
+    cases.push_back({descriptor.front(), EntryKind::kDescriptor});
+  }
+  // Before the creations below empty it.
+  const HostEntry in = host.LookUp(m.Full("IN.TXT"));
+  EXPECT_FALSE(in.read_only);
+  EXPECT_EQ(in.size_bytes, 3u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::string> before = m.Entries("");
-    const HostEntry entry = host.LookUp(c.name);
+    FileIdentity identity;
+    const Condition identified = host.Identify(c.name, &identity);
+    const HostEntry entry = LookUpThenCall(m, c.name);
     EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(m.Entries(""), before) << "the look-up changed the folder";
-    Handle handle = -1;
-    const Condition read = host.Open(c.name, Access::kRead, &handle);
-    if (read == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.read, read);
-    const Condition write = host.Open(c.name, Access::kWrite, &handle);
-    if (write == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.write, write);
-    const Condition create = host.Create(c.name, &handle);
-    if (create == Condition::kOk) host.Close(handle);
-    EXPECT_EQ(entry.create, create);
-    if (c.kind == EntryKind::kFile) {
-      FileIdentity identity;
-      ASSERT_EQ(host.Identify(c.name, &identity), Condition::kOk);
+    if (c.kind != EntryKind::kMissing) {
+      ASSERT_EQ(identified, Condition::kOk);
       EXPECT_TRUE(SameFile(entry.identity, identity));
     }
   }
   EXPECT_TRUE(host.LookUp(m.Full("RO.TXT")).read_only);
-  EXPECT_FALSE(host.LookUp(m.Full("IN.TXT")).read_only);
   EXPECT_EQ(host.LookUp(m.Full("NODIR\\NEW.TXT")).missing_folder,
             Upper(m.Full("NODIR")));
+  // A file is no folder.
+  EXPECT_EQ(host.LookUp(m.Full("IN.TXT\\NEW.TXT")).missing_folder,
+            Upper(m.Full("IN.TXT")));
+  if (!descriptor.empty()) {
+    const HostEntry held = host.LookUp(descriptor.front());
+    EXPECT_EQ(held.held, EntryKind::kFile);
+    EXPECT_EQ(held.create, Condition::kPathNotFound);  // nothing made there
+  }
 }
 
 // --- Same file.
@@ -595,7 +677,7 @@ TYPED_TEST(PlatformContract, LookUpAnswersAsTheCallsThatFollowIt) {
 // every spelling of the name, and differ for another file.
 TYPED_TEST(PlatformContract, AnotherSpellingIsTheSameFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   m.AddFile("other.txt", "other");
   const Handle in = Opened(host, m.Full("IN.TXT"), Access::kRead);
@@ -638,7 +720,7 @@ TYPED_TEST(PlatformContract, AnotherSpellingIsTheSameFile) {
 // the way, reach the same file.
 TYPED_TEST(PlatformContract, ALinkIsTheSameFile) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   m.AddFile("sub/deep.txt", "deep");
   SKIP_UNLESS_SET_UP(m.AddLink("soft.txt", "in.txt"));
@@ -670,7 +752,7 @@ TYPED_TEST(PlatformContract, ALinkIsTheSameFile) {
 // name are files.
 TYPED_TEST(PlatformContract, NulIsTheNullDeviceInEveryFolder) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   FileIdentity first;
   ASSERT_EQ(host.Identify(m.Full("NUL"), &first), Condition::kOk);
@@ -723,7 +805,7 @@ TYPED_TEST(PlatformContract, NulIsTheNullDeviceInEveryFolder) {
 // taken for a disk file.
 TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFolder("sub");
   std::vector<std::string> absent;
   for (const std::string name : {"CON", "AUX", "COM1", "COM2", "COM3", "COM4",
@@ -735,12 +817,10 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
     for (const std::string& name :
          {m.Full(device), m.Full(device + ".TXT"), m.Full("SUB\\" + device)}) {
       SCOPED_TRACE(name);
-      Handle handle = -1;
-      EXPECT_EQ(host.Open(name, Access::kRead, &handle),
-                Condition::kUnknownUnit);
-      EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-                Condition::kUnknownUnit);
-      EXPECT_EQ(host.Create(name, &handle), Condition::kUnknownUnit);
+      const HostEntry entry = LookUpThenCall(m, name);
+      EXPECT_EQ(AnswersOf(entry), kNoUnit);
+      EXPECT_EQ(entry.kind,
+                device == "CON" ? EntryKind::kTerminal : EntryKind::kDevice);
       // The node of a terminal may be there without the terminal.
       FileIdentity id;
       const Condition c = host.Identify(name, &id);
@@ -756,6 +836,9 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
   for (const auto& [unit, name] : units) {
     if (m.HasDevice(name)) continue;
     SCOPED_TRACE(name);
+    const HostEntry entry = host.LookUpDevice(unit);
+    EXPECT_EQ(entry.read, Condition::kUnknownUnit);
+    EXPECT_EQ(entry.write, Condition::kUnknownUnit);
     Handle handle = -1;
     EXPECT_EQ(host.OpenDevice(unit, Access::kWrite, &handle),
               Condition::kUnknownUnit);
@@ -769,7 +852,7 @@ TYPED_TEST(PlatformContract, ADeviceThatIsNotThereIsAnUnknownUnit) {
 // AUX is COM1 and PRN is LPT1; the four serial ports are four devices.
 TYPED_TEST(PlatformContract, AuxIsCom1AndPrnIsLpt1) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   for (const std::string name : {"COM1", "COM2", "COM3", "COM4", "LPT1"}) {
     if (!m.HasDevice(name)) (void)m.AddDevice(name);
   }
@@ -801,7 +884,7 @@ TYPED_TEST(PlatformContract, AuxIsCom1AndPrnIsLpt1) {
 // The device names and the units of the device table reach one device.
 TYPED_TEST(PlatformContract, DeviceNamesReachTheUnitsOfTheDeviceTable) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const std::vector<std::pair<DeviceUnit, std::string>> units = {
       {DeviceUnit::kTerminal, "CON"},  {DeviceUnit::kSerial1, "COM1"},
       {DeviceUnit::kSerial2, "COM2"},  {DeviceUnit::kPrinter1, "LPT1"},
@@ -831,7 +914,7 @@ TYPED_TEST(PlatformContract, DeviceNamesReachTheUnitsOfTheDeviceTable) {
 // the first 64 KiB, which a host may hold.
 TYPED_TEST(PlatformContract, AFullDiskShowsAsAShortWrite) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   constexpr std::size_t kPiece = 500;
   for (const std::size_t disk_bytes : {16 * 1024, 256 * 1024}) {
     SCOPED_TRACE(disk_bytes);
@@ -863,47 +946,43 @@ TYPED_TEST(PlatformContract, AFullDiskShowsAsAShortWrite) {
 
 TYPED_TEST(PlatformContract, AFolderWithNoRoomForAnEntryIsADirectoryFull) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddFullFolder("full"));
-  Handle handle = -1;
-  EXPECT_EQ(host.Create(m.Full("FULL\\NEW.TXT"), &handle),
+  EXPECT_EQ(LookUpThenCall(m, m.Full("FULL\\NEW.TXT")).create,
             Condition::kDirectoryFull);
   EXPECT_EQ(m.Entries("full"), Spelled(m, {}));
 }
 
 TYPED_TEST(PlatformContract, AWriteProtectedDiskIsReadOnly) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.AddWriteProtectedFolder("ro", "in.txt", "keep"));
-  Handle handle = -1;
-  EXPECT_EQ(host.Open(m.Full("RO\\IN.TXT"), Access::kWrite, &handle),
-            Condition::kWriteProtected);
-  EXPECT_EQ(host.Create(m.Full("RO\\IN.TXT"), &handle),
-            Condition::kWriteProtected);
-  EXPECT_EQ(host.Create(m.Full("RO\\NEW.TXT"), &handle),
+  const HostEntry in = LookUpThenCall(m, m.Full("RO\\IN.TXT"));
+  EXPECT_EQ(AnswersOf(in), (Answers{Condition::kOk, Condition::kWriteProtected,
+                                    Condition::kWriteProtected}));
+  EXPECT_EQ(LookUpThenCall(m, m.Full("RO\\NEW.TXT")).create,
             Condition::kWriteProtected);
   EXPECT_EQ(FileOf(host, m.Full("RO\\IN.TXT")), "keep");
   EXPECT_EQ(m.Entries("ro"), Spelled(m, {"in.txt"}));
 }
 
+// What another program holds so that it can be read but not written: on
+// Windows a file it opened sharing only reading, on Linux a program that
+// runs (Linux knows no other sharing).
 TYPED_TEST(PlatformContract, AFileAnotherProgramHoldsIsASharingViolation) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   std::string name;
   SKIP_UNLESS_SET_UP(m.FileInUse(&name));
-  Handle handle = -1;
-  EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-            Condition::kSharingViolation);
-  EXPECT_EQ(host.Create(name, &handle), Condition::kSharingViolation);
-  ASSERT_EQ(host.Open(name, Access::kRead, &handle), Condition::kOk);
-  host.Close(handle);
+  const HostEntry entry = LookUpThenCall(m, name);
+  EXPECT_EQ(AnswersOf(entry),
+            (Answers{Condition::kOk, Condition::kSharingViolation,
+                     Condition::kSharingViolation}));
 }
 
 // No opening of any kind gets a handle, and a creation refused for it
 // leaves nothing behind.
 TYPED_TEST(PlatformContract, NoFreeHandleIsRefusedAsSuch) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   m.AddFile("in.txt", "in");
   SKIP_UNLESS_SET_UP(m.WithoutFreeHandles([&] {
     Handle handle = -1;
@@ -923,12 +1002,13 @@ TYPED_TEST(PlatformContract, NoFreeHandleIsRefusedAsSuch) {
 
 TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
+  HostPlatform& host = m.platform();
   const char drive = host.CurrentDrive();
   EXPECT_TRUE(drive >= 'A' && drive <= 'Z') << drive;
   std::string directory;
   ASSERT_EQ(host.CurrentDirectory(drive, &directory), Condition::kOk);
   EXPECT_EQ(directory, Upper(directory));
+  EXPECT_EQ(directory.find('/'), std::string::npos);
   if (!directory.empty()) {  // the root is ""
     EXPECT_NE(directory.front(), '\\');
     EXPECT_NE(directory.back(), '\\');
@@ -943,28 +1023,88 @@ TYPED_TEST(PlatformContract, TheCurrentDriveHasTheCurrentDirectory) {
   EXPECT_EQ(host.CommandTailLoss().why, TailCut::kNone);
 }
 
-// Every other drive letter has no current directory, and names on it reach
-// no unit.
+// A drive letter that names no drive has no current directory, and a name
+// on it, relative or full, reaches no unit ("Device unavailable").
+void ExpectNoDrive(Machine& m, char drive) {
+  SCOPED_TRACE(drive);
+  HostPlatform& host = m.platform();
+  std::string none = "unchanged";
+  EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
+  EXPECT_EQ(none, "unchanged");
+  const std::string name{drive, ':', '\\', 'X'};
+  FileIdentity id;
+  EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
+  const HostEntry entry = LookUpThenCall(m, name);
+  EXPECT_EQ(entry.kind, EntryKind::kMissing);
+  EXPECT_EQ(AnswersOf(entry), kNoUnit);
+}
+
+TYPED_TEST(PlatformContract, ADriveThatIsNotThereIsAnUnknownUnit) {
+  Machine& m = this->machine_;
+  char drive = 0;
+  SKIP_UNLESS_SET_UP(m.MissingDrive(&drive));
+  ExpectNoDrive(m, drive);
+}
+
 TYPED_TEST(PlatformContract, DriveCIsTheOnlyDrive) {
   Machine& m = this->machine_;
-  Platform& host = m.platform();
   SKIP_UNLESS_SET_UP(m.OneDriveOnly());
-  EXPECT_EQ(host.CurrentDrive(), 'C');
+  EXPECT_EQ(m.platform().CurrentDrive(), 'C');
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
-    if (drive == 'C') continue;
-    SCOPED_TRACE(drive);
-    std::string none = "unchanged";
-    EXPECT_EQ(host.CurrentDirectory(drive, &none), Condition::kUnknownUnit);
-    EXPECT_EQ(none, "unchanged");
-    const std::string name{drive, ':', '\\', 'X'};
-    FileIdentity id;
-    EXPECT_EQ(host.Identify(name, &id), Condition::kUnknownUnit);
-    Handle handle = -1;
-    EXPECT_EQ(host.Open(name, Access::kRead, &handle), Condition::kUnknownUnit);
-    EXPECT_EQ(host.Open(name, Access::kWrite, &handle),
-              Condition::kUnknownUnit);
-    EXPECT_EQ(host.Create(name, &handle), Condition::kUnknownUnit);
+    if (drive != 'C') ExpectNoDrive(m, drive);
   }
+}
+
+// --- Names of the descriptors the program holds.
+
+// A descriptor the program does not hold is a name that does not exist,
+// where nothing is ever created: 53 as the input, 76 as the output.
+void ExpectNotOpen(Machine& m, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    FileIdentity id;
+    EXPECT_EQ(m.platform().Identify(name, &id), Condition::kFileNotFound);
+    const HostEntry entry = LookUpThenCall(m, name);
+    EXPECT_EQ(entry.kind, EntryKind::kMissing);
+    EXPECT_EQ(AnswersOf(entry),
+              (Answers{Condition::kFileNotFound, Condition::kFileNotFound,
+                       Condition::kPathNotFound}));
+  }
+}
+
+TYPED_TEST(PlatformContract, ADescriptorThatIsNotOpenIsNoFile) {
+  Machine& m = this->machine_;
+  std::vector<std::string> names;
+  SKIP_UNLESS_SET_UP(m.DescriptorNotOpen(&names));
+  ExpectNotOpen(m, names);
+}
+
+// The host fills a standard handle that was closed at start, so that no
+// file takes its number, but its names stay those of a descriptor that is
+// not open: no output is thrown away unseen.
+TYPED_TEST(PlatformContract, AStandardHandleClosedAtStartIsNotOpen) {
+  Machine& m = this->machine_;
+  m.AddFile("in.txt", "in");
+  test_support::Unsupported why;
+  int closed = 0;
+  for (const Handle handle : {kStdIn, kStdOut, kStdErr}) {
+    SCOPED_TRACE(handle);
+    std::vector<std::string> names;
+    if (test_support::Unsupported not_here =
+            m.RestartWithClosed(handle, &names)) {
+      why = std::move(not_here);
+      continue;
+    }
+    ++closed;
+    ExpectNotOpen(m, names);
+    Handle opened = -1;
+    ASSERT_EQ(m.platform().Open(m.Full("IN.TXT"), Access::kRead, &opened),
+              Condition::kOk);
+    EXPECT_NE(opened, handle);
+    m.platform().Close(opened);
+  }
+  if (closed == 0) GTEST_SKIP() << *why;
+  if (why) std::printf("not closed here: %s\n", why->c_str());
 }
 
 }  // namespace

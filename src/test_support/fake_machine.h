@@ -12,11 +12,15 @@
 
 namespace test_support {
 
+// It reads and writes in place, as the Linux host does, so that the rows
+// of those calls run over it too.
 class FakeMachine : public Machine {
  public:
   static constexpr const char* kName = "Fake";
 
-  platform::Platform& platform() override { return fake_; }
+  FakeMachine() { fake_.OfferInPlace(true); }
+
+  platform::HostPlatform& platform() override { return fake_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;
@@ -34,8 +38,27 @@ class FakeMachine : public Machine {
   std::string SpellingOfCreated(const std::string& name) override {
     return Upper(name);
   }
+  Unsupported MissingDrive(char* drive) override {
+    *drive = 'D';
+    return std::nullopt;
+  }
   bool HasDevice(const std::string& name) override;
   Unsupported AddDevice(const std::string& name) override;
+  Unsupported AddPipe(const std::string&) override {
+    return "the in-memory machine has no FIFOs";
+  }
+
+  Unsupported HeldDescriptor(const std::string&,
+                             std::vector<std::string>*) override {
+    return kNoDescriptorNames;
+  }
+  Unsupported DescriptorNotOpen(std::vector<std::string>*) override {
+    return kNoDescriptorNames;
+  }
+  Unsupported RestartWithClosed(platform::Handle,
+                                std::vector<std::string>*) override {
+    return kNoDescriptorNames;
+  }
 
   Unsupported AddFillingFolder(const std::string& relative, std::size_t bytes,
                                std::size_t* room) override;
@@ -58,6 +81,9 @@ class FakeMachine : public Machine {
   std::vector<std::string> Entries(const std::string& folder) override;
 
  private:
+  static constexpr const char* kNoDescriptorNames =
+      "the in-memory machine names no descriptors, as DOS named none";
+
   // The fake's name of a relative name.
   static std::string Name(const std::string& relative);
   static std::string Upper(std::string name);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host_inquiry.h"
 
 namespace test_support {
 
@@ -34,7 +34,7 @@ class Machine {
  public:
   virtual ~Machine() = default;
 
-  virtual platform::Platform& platform() = 0;
+  virtual platform::HostPlatform& platform() = 0;
 
   // The fully qualified name of `relative`, given as the program spells it
   // ("SUB\\IN.TXT"): the current drive and directory, and the name.
@@ -66,10 +66,30 @@ class Machine {
   virtual std::string SpellingOfCreated(const std::string& name) = 0;
   // Whether drive C: is the current drive and the only one.
   virtual Unsupported OneDriveOnly() { return std::nullopt; }
+  // A drive letter that names no drive.
+  virtual Unsupported MissingDrive(char* drive) = 0;
   // Whether the device of a reserved name ("NUL", "COM3", "LPT1") is there,
   // and making it be there, where the machine can.
   virtual bool HasDevice(const std::string& name) = 0;
   virtual Unsupported AddDevice(const std::string& name) = 0;
+
+  // A FIFO another program holds open at both ends, so that opening it
+  // waits for no one.
+  virtual Unsupported AddPipe(const std::string& relative) = 0;
+
+  // --- Names of the descriptors the program holds (/dev/fd/N).
+  // Names of a descriptor the program holds, open for reading and writing
+  // on a file that holds `bytes`.
+  virtual Unsupported HeldDescriptor(const std::string& bytes,
+                                     std::vector<std::string>* full_names) = 0;
+  // Names of a descriptor the program does not hold.
+  virtual Unsupported DescriptorNotOpen(
+      std::vector<std::string>* full_names) = 0;
+  // Starts the platform again as a program started with standard handle
+  // `handle` closed (`<&-`), and gives that handle's names; the platform()
+  // of before is gone.
+  virtual Unsupported RestartWithClosed(
+      platform::Handle handle, std::vector<std::string>* full_names) = 0;
 
   // --- Disks and folders that refuse.
   // A folder on a disk with about `bytes` free; *room is what is free.

@@ -32,6 +32,17 @@ constexpr bool kSanitized = false;
 
 // The Linux host's nodes of the reserved names, as the host mapping states
 // them.
+// The names of a descriptor of the program, as the program spells them.
+std::vector<std::string> DescriptorNames(int fd) {
+  static const char* const kStandard[] = {"C:\\DEV\\STDIN", "C:\\DEV\\STDOUT",
+                                          "C:\\DEV\\STDERR"};
+  std::vector<std::string> names = {
+      "C:\\DEV\\FD\\" + std::to_string(fd),
+      "C:\\PROC\\SELF\\FD\\" + std::to_string(fd)};
+  if (fd <= 2) names.push_back(kStandard[fd]);
+  return names;
+}
+
 const char* NodeOf(const std::string& name) {
   static const std::map<std::string, const char*> nodes = {
       {"NUL", "/dev/null"},   {"CON", "/dev/tty"},    {"AUX", "/dev/ttyS0"},
@@ -55,6 +66,11 @@ PosixMachine::PosixMachine()
 PosixMachine::~PosixMachine() {
   host_->Terminate(0);
   host_.reset();
+  for (const int fd : held_) ::close(fd);
+  for (const auto& [handle, copy] : closed_) {
+    ::dup2(copy, handle);
+    ::close(copy);
+  }
   for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) {
     ::umount2(it->c_str(), MNT_DETACH);
   }
@@ -110,6 +126,56 @@ bool PosixMachine::HasDevice(const std::string& name) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+// Held open for reading and writing, it has a reader and a writer.
+Unsupported PosixMachine::AddPipe(const std::string& relative) {
+  const std::string path = (work_ / relative).string();
+  if (::mkfifo(path.c_str(), 0644) != 0) {
+    return std::string("mkfifo: ") + std::strerror(errno);
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return std::string("a FIFO: ") + std::strerror(errno);
+  held_.push_back(fd);
+  return std::nullopt;
+}
+
+// The file is beside the working folder, which it leaves as it was.
+Unsupported PosixMachine::HeldDescriptor(const std::string& bytes,
+                                         std::vector<std::string>* full_names) {
+  const std::string path = scratch_.path() + "/held-descriptor.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0)
+    return std::string("held-descriptor.txt: ") + std::strerror(errno);
+  held_.push_back(fd);
+  *full_names = DescriptorNames(fd);
+  return std::nullopt;
+}
+
+Unsupported PosixMachine::DescriptorNotOpen(
+    std::vector<std::string>* full_names) {
+  int fd = 100;  // above what a test holds
+  while (::fcntl(fd, F_GETFD) >= 0) ++fd;
+  *full_names = DescriptorNames(fd);
+  return std::nullopt;
+}
+
+Unsupported PosixMachine::RestartWithClosed(
+    platform::Handle handle, std::vector<std::string>* full_names) {
+  if (handle == platform::kStdOut) {
+    return "standard output carries the test's own report";
+  }
+  host_->Terminate(0);
+  host_.reset();
+  const int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return std::string("a copy: ") + std::strerror(errno);
+  closed_.emplace_back(handle, copy);
+  ::close(handle);
+  host_ = std::make_unique<platform::posix::PosixPlatform>(1, kArguments);
+  host_->Start();
+  *full_names = DescriptorNames(handle);
+  return std::nullopt;
 }
 
 Unsupported PosixMachine::Mount(const std::string& relative,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/posix_platform.h"
@@ -24,7 +25,7 @@ class PosixMachine : public Machine {
   PosixMachine();
   ~PosixMachine() override;
 
-  platform::Platform& platform() override { return *host_; }
+  platform::HostPlatform& platform() override { return *host_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;
@@ -36,10 +37,22 @@ class PosixMachine : public Machine {
   Unsupported KeepsLetterCase() override { return std::nullopt; }
   // A new entry gets the lower-case spelling.
   std::string SpellingOfCreated(const std::string& name) override;
+  Unsupported MissingDrive(char* drive) override {
+    *drive = 'D';
+    return std::nullopt;
+  }
   bool HasDevice(const std::string& name) override;
   Unsupported AddDevice(const std::string&) override {
     return "the tests open no real port, printer or terminal";
   }
+  Unsupported AddPipe(const std::string& relative) override;
+
+  Unsupported HeldDescriptor(const std::string& bytes,
+                             std::vector<std::string>* full_names) override;
+  Unsupported DescriptorNotOpen(std::vector<std::string>* full_names) override;
+  // Standard output is not closed: it carries the test's own report.
+  Unsupported RestartWithClosed(platform::Handle handle,
+                                std::vector<std::string>* full_names) override;
 
   Unsupported AddFillingFolder(const std::string& relative, std::size_t bytes,
                                std::size_t* room) override;
@@ -62,6 +75,10 @@ class PosixMachine : public Machine {
   std::filesystem::path previous_;
   std::filesystem::path work_;
   std::vector<std::string> mounts_;  // host paths
+  std::vector<int> held_;  // descriptors the machine holds: FIFOs, files
+  // Standard handles closed for a restart, each with the copy that puts it
+  // back.
+  std::vector<std::pair<int, int>> closed_;
   std::unique_ptr<platform::posix::PosixPlatform> host_;
 };
 

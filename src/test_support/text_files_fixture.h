@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,34 @@ class TextFilesTest : public ::testing::Test {
   textio::Console console_;
   textio::TextFiles files_;
 };
+
+// The same tests over a machine that hands disk files' bytes over in its
+// own memory, as the Linux host does (ReadInPlace, WriteWindow), and over
+// one that copies them.
+enum class HostMemory { kCopies, kInPlace };
+
+class TextFilesBothWaysTest : public TextFilesTest,
+                              public ::testing::WithParamInterface<HostMemory> {
+ protected:
+  TextFilesBothWaysTest() {
+    fake_.OfferInPlace(GetParam() == HostMemory::kInPlace);
+  }
+};
+
+inline void PrintTo(HostMemory memory, std::ostream* out) {
+  *out << (memory == HostMemory::kInPlace ? "InPlace" : "Copies");
+}
+inline std::string HostMemoryName(
+    const ::testing::TestParamInfo<HostMemory>& info) {
+  return ::testing::PrintToString(info.param);
+}
+
+#define INSTANTIATE_BOTH_WAYS(suite)                           \
+  INSTANTIATE_TEST_SUITE_P(                                    \
+      , suite,                                                 \
+      ::testing::Values(::test_support::HostMemory::kCopies,   \
+                        ::test_support::HostMemory::kInPlace), \
+      ::test_support::HostMemoryName)
 
 }  // namespace test_support
 

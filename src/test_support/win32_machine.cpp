@@ -131,6 +131,17 @@ Unsupported Win32Machine::AddHardLink(const std::string& relative,
   return std::nullopt;
 }
 
+Unsupported Win32Machine::MissingDrive(char* drive) {
+  for (char d = 'Z'; d >= 'D'; --d) {
+    const wchar_t root[] = {static_cast<wchar_t>(d), L':', L'\\', 0};
+    if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) {
+      *drive = d;
+      return std::nullopt;
+    }
+  }
+  return "every drive letter from D: to Z: is a drive here";
+}
+
 // NUL always; the console when this process has one; a port or printer
 // when Windows names it (AUX is COM1, PRN is LPT1).
 bool Win32Machine::HasDevice(const std::string& name) {

@@ -29,7 +29,7 @@ class Win32Machine : public Machine {
   Win32Machine();
   ~Win32Machine() override;
 
-  platform::Platform& platform() override { return *host_; }
+  platform::HostPlatform& platform() override { return *host_; }
 
   void AddFolder(const std::string& relative) override;
   void AddFile(const std::string& relative, const std::string& bytes) override;
@@ -44,12 +44,28 @@ class Win32Machine : public Machine {
   }
   std::string SpellingOfCreated(const std::string& name) override;
   Unsupported OneDriveOnly() override {
-    return "Windows has drives of its own, and a drive that is not there is "
-           "a path not found, as on DOS (Win32PlatformTest tells them)";
+    return "Windows has drives of its own";
   }
+  Unsupported MissingDrive(char* drive) override;
   bool HasDevice(const std::string& name) override;
   Unsupported AddDevice(const std::string&) override {
     return "the tests open no real port, printer or console";
+  }
+  Unsupported AddPipe(const std::string&) override {
+    return "a Windows folder holds no FIFO: Windows' pipes have names of "
+           "their own, which no DOS name reaches";
+  }
+
+  Unsupported HeldDescriptor(const std::string&,
+                             std::vector<std::string>*) override {
+    return kNoDescriptorNames;
+  }
+  Unsupported DescriptorNotOpen(std::vector<std::string>*) override {
+    return kNoDescriptorNames;
+  }
+  Unsupported RestartWithClosed(platform::Handle,
+                                std::vector<std::string>*) override {
+    return kNoDescriptorNames;
   }
 
   Unsupported AddFillingFolder(const std::string&, std::size_t,
@@ -73,6 +89,10 @@ class Win32Machine : public Machine {
   std::vector<std::string> Entries(const std::string& folder) override;
 
  private:
+  static constexpr const char* kNoDescriptorNames =
+      "Windows gives no name to a handle the program holds, as DOS gave "
+      "none (CON is the console, not a standard handle)";
+
   // The \\?\ path of an entry.
   std::wstring HostPath(const std::string& relative) const;
 

@@ -51,5 +51,16 @@ TEST(WineEndToEndTest, TheCommandTailAsTyped) {
                                wine::Launch(wine::ProgramOf("DROVALIN_EXE")));
 }
 
+// The help points at the documents the zip holds, not at a manual page
+// Windows has no reader for.
+TEST(WineEndToEndTest, HelpNamesWhatTheZipHolds) {
+  TempDir dir;
+  const test_support::Ended ended = test_support::Run(
+      wine::Launch(wine::ProgramOf("DROVALIN_EXE"))(dir.path(), {"--help"}));
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_NE(ended.out.find("\nSee README.txt"), std::string::npos) << ended.out;
+  EXPECT_EQ(ended.out.find("drovalin(1)"), std::string::npos) << ended.out;
+}
+
 }  // namespace
 }  // namespace e2e

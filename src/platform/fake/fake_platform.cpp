@@ -272,7 +272,7 @@ Condition FakePlatform::Open(const std::string& full_name, Access access,
   const Condition result = OpenAnswer(place, access);
   if (result != Condition::kOk) return Log(Op::kOpen, -1, 0, 0, result);
   *handle = next_handle_++;
-  handles_[*handle] = OpenHandle{place.key, access, 0};
+  handles_[*handle] = OpenHandle{place.key, access, 0, {}, {}};
   return Log(Op::kOpen, *handle, 0, 0, Condition::kOk);
 }
 
@@ -287,7 +287,7 @@ Condition FakePlatform::Create(const std::string& full_name, Handle* handle) {
   // A device is opened; nothing of its name is created.
   if (!place.device) NewFile(place.key).data.clear();
   *handle = next_handle_++;
-  handles_[*handle] = OpenHandle{place.key, Access::kWrite, 0};
+  handles_[*handle] = OpenHandle{place.key, Access::kWrite, 0, {}, {}};
   return Log(Op::kCreate, *handle, 0, 0, Condition::kOk);
 }
 
@@ -371,6 +371,37 @@ Condition FakePlatform::Write(Handle handle, const char* data,
   return Log(Op::kWrite, handle, size_bytes, *written, Condition::kOk);
 }
 
+FakePlatform::OpenHandle* FakePlatform::DiskHandle(Handle handle,
+                                                   Access access) {
+  const auto h = handles_.find(handle);
+  if (h == handles_.end() || h->second.access != access) return nullptr;
+  const auto f = files_.find(h->second.name);
+  return f == files_.end() || f->second.character_device ? nullptr : &h->second;
+}
+
+bool FakePlatform::ReadsInPlace(Handle handle) {
+  return in_place_ && DiskHandle(handle, Access::kRead) != nullptr;
+}
+
+// The block a Read would give, kept where the handle keeps it.
+Condition FakePlatform::ReadInPlace(Handle handle, const char** data,
+                                    std::size_t* got) {
+  *got = 0;
+  OpenHandle* open = in_place_ ? DiskHandle(handle, Access::kRead) : nullptr;
+  if (open == nullptr) return Condition::kUnknownReason;
+  open->ahead.resize(kInPlaceBytes);
+  const Condition c = Read(handle, open->ahead.data(), kInPlaceBytes, got);
+  *data = open->ahead.data();
+  return c;
+}
+
+char* FakePlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
+  OpenHandle* open = in_place_ ? DiskHandle(handle, Access::kWrite) : nullptr;
+  if (open == nullptr) return nullptr;
+  open->window.resize(size_bytes);
+  return open->window.data();
+}
+
 DeviceInfo FakePlatform::GetDeviceInfo(Handle handle) {
   DeviceInfo info;
   if (handle == kStdIn || handle == kStdOut) {
@@ -433,6 +464,11 @@ HostEntry FakePlatform::LookUp(const std::string& full_name) {
   entry.free_bytes = disk_free_;
   if (place.refusal == Condition::kOk && IsDirectory(place.key)) {
     entry.kind = EntryKind::kFolder;
+    entry.identity = FileIdentity{0, directories_.at(place.key), false};
+  } else if (place.device && place.refusal == Condition::kUnknownUnit) {
+    // A device that is not there is still the device its name names.
+    entry.kind = place.key == DeviceKey("CON") ? EntryKind::kTerminal
+                                               : EntryKind::kDevice;
   } else if (const auto it = files_.find(place.key);
              place.refusal == Condition::kOk && it != files_.end()) {
     const File& f = it->second;
@@ -475,7 +511,7 @@ Condition FakePlatform::OpenDevice(DeviceUnit unit, Access access,
     return Log(Op::kOpenDevice, -1, 0, 0, Condition::kUnknownUnit);
   }
   *handle = next_handle_++;
-  handles_[*handle] = OpenHandle{key, access, 0};
+  handles_[*handle] = OpenHandle{key, access, 0, {}, {}};
   return Log(Op::kOpenDevice, *handle, 0, 0, Condition::kOk);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/fake/fake_display.h"
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::fake {
@@ -45,7 +46,7 @@ struct Call {
   Condition result;
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public HostPlatform {
  public:
   // Drive C:, current directory \WORK, which exists.
   FakePlatform();
@@ -88,6 +89,13 @@ class FakePlatform : public Platform {
   FakeDisplay& display() { return *display_; }
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
+  // Disk files read and written in the machine's own memory, as a host
+  // that reads ahead does (ReadInPlace, WriteWindow); off until asked for.
+  // The bytes come in blocks of kInPlaceBytes, each a read of its own in
+  // the record of calls, so that a run's calls are the same either way.
+  static constexpr std::size_t kInPlaceBytes = 512;
+  void OfferInPlace(bool offer) { in_place_ = offer; }
+
   // --- Faults.
   // Writes to files stop once this many more bytes have gone to them.
   void SetDiskFree(std::size_t bytes) { disk_free_ = bytes; }
@@ -113,6 +121,10 @@ class FakePlatform : public Platform {
                  std::size_t* got) override;
   Condition Write(Handle handle, const char* data, std::size_t size_bytes,
                   std::size_t* written) override;
+  bool ReadsInPlace(Handle handle) override;
+  Condition ReadInPlace(Handle handle, const char** data,
+                        std::size_t* got) override;
+  char* WriteWindow(Handle handle, std::size_t size_bytes) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
   Condition Identify(const std::string& full_name,
@@ -150,7 +162,11 @@ class FakePlatform : public Platform {
     std::string name;
     Access access;
     std::size_t position = 0;
+    std::string ahead;   // what ReadInPlace lent
+    std::string window;  // what WriteWindow offered
   };
+  // A disk file's handle open for `access`, or nullptr.
+  OpenHandle* DiskHandle(Handle handle, Access access);
   // Where a fully qualified name leads: the key of the file, folder or device
   // it names, or why it leads nowhere (kPathNotFound, kUnknownUnit).
   struct Place {
@@ -201,6 +217,7 @@ class FakePlatform : public Platform {
   std::string stdout_;
   std::unique_ptr<FakeDisplay> display_;
   std::size_t disk_free_ = std::numeric_limits<std::size_t>::max();
+  bool in_place_ = false;
   std::map<Op, std::vector<std::pair<int, Condition>>> faults_;
   std::map<Op, std::vector<std::pair<int, std::function<void()>>>> actions_;
   std::map<Op, int> counts_;

@@ -25,6 +25,9 @@ TEST(DescriptorNamesTest, PathsThatNameADescriptorOfTheProgram) {
   fs::create_symlink("loop", dir + "/loop");
   fs::create_directory(dir + "/sub");
   ::close(::open((dir + "/sub/1").c_str(), O_CREAT | O_WRONLY, 0644));
+  // A folder held open: a path below its descriptor is a file in it.
+  const int folder_fd = ::open((dir + "/sub").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(folder_fd, 0);
   const std::string pid = std::to_string(::getpid());
   const int closed = 977;  // no test opens this many files
   ASSERT_LT(::fcntl(closed, F_GETFD), 0);
@@ -49,6 +52,7 @@ TEST(DescriptorNamesTest, PathsThatNameADescriptorOfTheProgram) {
       // Not a descriptor's entry, or not one of this program.
       {"/proc/self/fd/01", -1, false},
       {"/proc/self/fd/1/x", -1, false},
+      {"/proc/self/fd/" + std::to_string(folder_fd) + "/1", -1, false},
       {"/proc/self/fd", -1, false},
       {"/proc/1/fd/1", -1, false},
       {"/dev/null", -1, false},
@@ -62,6 +66,7 @@ TEST(DescriptorNamesTest, PathsThatNameADescriptorOfTheProgram) {
     EXPECT_EQ(named.fd, c.fd);
     EXPECT_EQ(named.open, c.open);
   }
+  ::close(folder_fd);
 }
 
 // A descriptor stands for a file only in the access it was opened for; a

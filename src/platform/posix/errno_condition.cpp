@@ -8,6 +8,7 @@ Condition ConditionFromErrno(int error, ErrnoContext context) {
   if (context.data && IsFullDisk(error)) return Condition::kDiskFull;
   switch (error) {
     case ENOENT:
+      if (context.unit) return Condition::kUnknownUnit;
       return context.folder_exists ? Condition::kFileNotFound
                                    : Condition::kPathNotFound;
     case ENOTDIR:

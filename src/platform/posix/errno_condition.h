@@ -16,6 +16,9 @@ struct ErrnoContext {
   // The call handed data to a file (a write, a close): room running out is a
   // full disk. Elsewhere (a creation) it is a full directory.
   bool data = false;
+  // The call opened the node of a device name's unit: no node is a unit
+  // that is not there.
+  bool unit = false;
 };
 
 Condition ConditionFromErrno(int error, ErrnoContext context = {});

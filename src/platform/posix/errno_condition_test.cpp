@@ -31,8 +31,8 @@ TEST(ErrnoConditionTest, RefusalsOfTheHost) {
   const test_support::ScratchFolder folder;
   const std::string dir = folder.path();
   folder.Add("plain.txt", "x");
-  ::symlink("loop2", (dir + "/loop1").c_str());
-  ::symlink("loop1", (dir + "/loop2").c_str());
+  ASSERT_EQ(::symlink("loop2", (dir + "/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", (dir + "/loop2").c_str()), 0);
   struct Case {
     std::string name;
     std::function<int()> call;  // -1 with errno set; kNotHere: skipped
@@ -69,6 +69,10 @@ TEST(ErrnoConditionTest, RefusalsOfTheHost) {
          return ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
        },
        {},
+       Condition::kUnknownUnit},
+      {"the node of a unit that is not there",
+       [&] { return ::open((dir + "/lp9").c_str(), O_WRONLY); },
+       {.unit = true},
        Condition::kUnknownUnit},
       {"a write to a device that is full",
        [] {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::posix {

@@ -1,4 +1,4 @@
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 
@@ -10,6 +10,8 @@ const Words& HostWords() {
       "it is read-only (it has no write permission bit), and drovalin never "
       "writes over a read-only file, also as root",
       "its file system is mounted read-only",
+      "with unix2dos, or sed 's/$/\\r/' old > new",
+      "See drovalin(1).",
   };
   return words;
 }

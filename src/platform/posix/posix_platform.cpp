@@ -59,6 +59,7 @@ PosixPlatform::~PosixPlatform() { Terminate(0); }
 // input and output is kept for the console start-up.
 void PosixPlatform::Start() {
   ProcessSignals::Install();
+  unsigned closed_at_start = 0;
   for (int fd = 0; fd <= 2; ++fd) {
     struct stat st;
     if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) == 0) {
@@ -69,9 +70,12 @@ void PosixPlatform::Start() {
                        .terminal = S_ISCHR(st.st_mode) && ::isatty(fd) != 0};
       continue;
     }
-    // A standard handle closed at start is the null device, so that no file
-    // the program opens can take its number.
+    // A standard handle closed at start gets the null device, so that no
+    // file the program opens can take its number; its names stay those of
+    // a descriptor that is not open (host_lookup.h), so no output is thrown
+    // away unseen. The program's own console lines go nowhere, safely.
     if (errno != EBADF) continue;
+    closed_at_start |= 1u << fd;
     const int null_fd = OpenHost("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (null_fd >= 0 && null_fd != fd) {
       HostCall([&] { return ::dup2(null_fd, fd); });
@@ -84,9 +88,10 @@ void PosixPlatform::Start() {
   // which a console line never shows either.)
   const Standard& out = standard_[kStdOut];
   stdout_null_ =
-      out.known && S_ISCHR(out.st.st_mode) && out.st.st_rdev == kNullDevice;
+      (closed_at_start & (1u << kStdOut)) != 0 ||
+      (out.known && S_ISCHR(out.st.st_mode) && out.st.st_rdev == kNullDevice);
   OutputBuffer::SetTerminal(stdout_terminal_);
-  names_ = std::make_unique<HostNames>();
+  lookup_ = std::make_unique<HostLookup>(closed_at_start);
 }
 
 // Everything the program has written is where others can see it, and the
@@ -135,137 +140,102 @@ bool PosixPlatform::StatOf(Handle handle, struct stat* st) {
   return HostCall({.fd = handle}, [&] { return ::fstat(handle, st); }) == 0;
 }
 
-Condition PosixPlatform::Look(const std::string& full_name, std::string* path,
-                              struct stat* st, DescriptorName* descriptor) {
+Place PosixPlatform::PlaceOf(const std::string& full_name) {
   if (std::unique_ptr<Identified> last = std::move(identified_);
       last && last->full_name == full_name) {
-    *path = last->path;
-    *st = last->st;
-    *descriptor = last->descriptor;
-    return last->answer;
+    return std::move(last->place);
   }
-  *descriptor = {};
-  const Condition c = names_->Resolve(full_name, path);
-  if (c != Condition::kOk) return c;
-  // A descriptor is what the program holds under its number, not what its
-  // entry points at; one that is not open is a name that does not exist.
-  *descriptor = DescriptorOfPath(*path);
-  if (const int fd = descriptor->fd; fd >= 0) {
-    if (!descriptor->open ||
-        HostCall({.fd = fd}, [&] { return ::fstat(fd, st); }) != 0) {
-      return Condition::kFileNotFound;
+  return lookup_->Find(full_name);
+}
+
+int PosixPlatform::Carry(const Place& place, const Aim& aim, Access access,
+                         Condition* refusal) {
+  int fd = -1;
+  switch (aim.way) {
+    case Way::kRefused:
+      *refusal = aim.refusal;
+      return -1;
+    case Way::kDuplicate: {
+      // A duplicate, so that it shares the descriptor's position: a file
+      // opened by the shell for appending is appended to, a pipe or a
+      // socket goes on where it is, the console's own descriptor gets the
+      // file's lines after the console lines written before them.
+      constexpr int kAboveStandardHandles = 3;
+      fd = HostCall({.fd = place.descriptor}, [&] {
+        return ::fcntl(place.descriptor, F_DUPFD_CLOEXEC,
+                       kAboveStandardHandles);
+      });
+      if (fd < 0) *refusal = ConditionFromErrno(errno);
+      return fd;
     }
-    return Condition::kOk;
+    case Way::kDevice:
+      fd = OpenDeviceNode(place.path.c_str(), access);
+      break;
+    case Way::kOpen:
+      fd = OpenHost(place.path.c_str(),
+                    access == Access::kRead ? O_RDONLY : O_WRONLY);
+      break;
+    case Way::kCreate:
+      fd = OpenHost(place.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                    kNewFileMode);
+      break;
   }
-  if (HostCall([&] { return ::stat(path->c_str(), st); }) != 0)
-    return RefusalOf(errno, *path);
-  return Condition::kOk;
+  if (fd < 0) *refusal = RefusalOf(errno, place.path);
+  return fd;
+}
+
+void PosixPlatform::Register(Handle handle, const struct stat& st, bool known,
+                             Access access, bool duplicate) {
+  HandleState state;
+  state.regular = S_ISREG(st.st_mode);
+  state.known = known;
+  state.st = st;
+  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
+  handles_[handle] = state;
+  // A pipe, a FIFO or a socket read is read ahead, what it holds, never
+  // waiting for more; a regular file through a descriptor never is: what
+  // it holds past the program's last block stays where the descriptor
+  // stands for whoever reads it next.
+  if (state.regular && !duplicate) {
+    AddDisk(handle);
+  } else if (access == Access::kRead &&
+             (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    AddDisk(handle, /*waits=*/true);
+  }
 }
 
 Condition PosixPlatform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
-  std::string path;
-  struct stat st;
-  DescriptorName descriptor;
-  if (const Condition c = Look(full_name, &path, &st, &descriptor);
-      c != Condition::kOk) {
-    return c;
-  }
-  if (descriptor.fd >= 0)
-    return OpenDescriptor(descriptor.fd, access, st, handle);
-  if (const Condition c = OpenRule(st, access); c != Condition::kOk) return c;
-  const int fd = S_ISCHR(st.st_mode)
-                     ? OpenDeviceNode(path.c_str(), access)
-                     : OpenHost(path.c_str(),
-                                access == Access::kRead ? O_RDONLY : O_WRONLY);
-  if (fd < 0) return RefusalOf(errno, path);
+  const Place place = PlaceOf(full_name);
+  const Aim aim = AimToOpen(place, access);
+  Condition refused = Condition::kOk;
+  const int fd = Carry(place, aim, access, &refused);
+  if (fd < 0) return refused;
+  const bool duplicate = aim.way == Way::kDuplicate;
   // What the handle is decides how it is written: a disk file that could
   // not be told from a device would never be cut.
-  if (HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) != 0) {
+  struct stat st = place.st;
+  if (!duplicate &&
+      HostCall({.fd = fd}, [&] { return ::fstat(fd, &st); }) != 0) {
     const int error = errno;
     ::close(fd);
     return ConditionFromErrno(error);
   }
-  HandleState state;
-  state.regular = S_ISREG(st.st_mode);
-  state.known = true;
-  state.st = st;
-  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
-  handles_[fd] = state;
-  if (state.regular) {
-    AddDisk(fd);
-  } else if (access == Access::kRead &&
-             (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-    AddDisk(fd, /*waits=*/true);
-  }
+  Register(fd, st, /*known=*/true, access, duplicate);
   *handle = fd;
   return Condition::kOk;
 }
 
-// A duplicate, so that it shares the descriptor's position: a file opened
-// by the shell for appending is appended to, a pipe or a socket goes on
-// where it is, the console's own descriptor gets the file's lines after the
-// console lines written before them. It is never cut, reserved or written
-// at a position of its own, and a regular file through a descriptor is
-// never read ahead: what it holds past the program's last block stays where
-// the descriptor stands for whoever reads it next.
-Condition PosixPlatform::OpenDescriptor(int fd, Access access,
-                                        const struct stat& st, Handle* handle) {
-  if (const Condition c = DescriptorRefusal(fd, access, st);
-      c != Condition::kOk) {
-    return c;
-  }
-  constexpr int kAboveStandardHandles = 3;
-  const int copy = HostCall({.fd = fd}, [&] {
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, kAboveStandardHandles);
-  });
-  if (copy < 0) return ConditionFromErrno(errno);
-  HandleState state;
-  state.regular = S_ISREG(st.st_mode);
-  state.known = true;
-  state.st = st;
-  state.null_device = S_ISCHR(st.st_mode) && st.st_rdev == kNullDevice;
-  handles_[copy] = state;
-  // A pipe or a socket is read ahead as any pipe is: what it holds, never
-  // waiting for more.
-  if (access == Access::kRead &&
-      (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-    AddDisk(copy, /*waits=*/true);
-  }
-  *handle = copy;
-  return Condition::kOk;
-}
-
+// A new file is a regular one; an entry that was there is what it was,
+// emptied.
 Condition PosixPlatform::Create(const std::string& full_name, Handle* handle) {
   identified_.reset();
-  std::string path;
-  const Condition c = names_->ResolveNew(full_name, &path);
-  if (c != Condition::kOk) return c;
-  // Nothing is ever made among the descriptors: the folder is not there
-  // for a new entry.
-  if (DescriptorOfPath(path).fd >= 0) return Condition::kPathNotFound;
-  // What is there already: a read-only file is never emptied, also for the
-  // superuser; a device (NUL, a reserved name) is opened as one, without
-  // waiting for a carrier, and is no disk file.
-  struct stat st;
-  const bool there = HostCall([&] { return ::stat(path.c_str(), &st); }) == 0;
-  if (there && S_ISREG(st.st_mode)) {
-    if (const Condition refused = OpenRule(st, Access::kWrite);
-        refused != Condition::kOk) {
-      return refused;
-    }
-  }
-  const bool device = there && S_ISCHR(st.st_mode);
-  const int fd = device ? OpenDeviceNode(path.c_str(), Access::kWrite)
-                        : OpenHost(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   kNewFileMode);
-  if (fd < 0) return RefusalOf(errno, path);
-  const bool regular = !there || S_ISREG(st.st_mode);
-  HandleState state;
-  state.regular = regular;
-  state.null_device = device && st.st_rdev == kNullDevice;
-  handles_[fd] = state;
-  if (regular) AddDisk(fd);
+  Place place = lookup_->FindNew(full_name);
+  Condition refused = Condition::kOk;
+  const int fd = Carry(place, AimToCreate(place), Access::kWrite, &refused);
+  if (fd < 0) return refused;
+  if (!place.there) place.st.st_mode = S_IFREG;
+  Register(fd, place.st, /*known=*/false, Access::kWrite, /*duplicate=*/false);
   *handle = fd;
   return Condition::kOk;
 }
@@ -348,16 +318,16 @@ Condition PosixPlatform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
   auto look = std::make_unique<Identified>();
   look->full_name = full_name;
-  look->answer = Look(full_name, &look->path, &look->st, &look->descriptor);
-  const Condition c = look->answer;
-  if (c == Condition::kOk) *identity = IdentityOf(look->st);
+  look->place = lookup_->Find(full_name);
+  const Condition c = look->place.found;
+  if (c == Condition::kOk) *identity = IdentityOf(look->place.st);
   identified_ = std::move(look);
   return c;
 }
 
-// The rules of host_lookup.h, which Open, Create and OpenDevice apply.
+// What Open and Create carry out, foreseen (host_lookup.h).
 HostEntry PosixPlatform::LookUp(const std::string& full_name) {
-  return LookUpName(*names_, full_name);
+  return lookup_->LookUp(full_name);
 }
 
 HostEntry PosixPlatform::LookUpDevice(DeviceUnit unit) {
@@ -375,7 +345,7 @@ Condition PosixPlatform::OpenDevice(DeviceUnit unit, Access access,
                                     Handle* handle) {
   const int fd = OpenDeviceNode(DeviceUnitNode(unit), access);
   // No node, or a terminal node when there is no controlling terminal.
-  if (fd < 0) return DeviceRefusal(errno);
+  if (fd < 0) return UnitRefusal(errno);
   handles_[fd] = HandleState{};
   *handle = fd;
   return Condition::kOk;
@@ -426,7 +396,7 @@ DeviceInfo PosixPlatform::GetDeviceInfo(Handle handle) {
 }
 
 Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
-  if (drive != CurrentDrive() || !names_->CurrentDirectory(path)) {
+  if (drive != CurrentDrive() || !lookup_->names().CurrentDirectory(path)) {
     return Condition::kUnknownUnit;
   }
   return Condition::kOk;

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/posix/block_io.h"
-#include "platform/posix/descriptor_names.h"
 #include "platform/posix/disk_reader.h"
 #include "platform/posix/disk_writer.h"
-#include "platform/posix/host_names.h"
+#include "platform/posix/host_lookup.h"
 #include "platform/posix/terminal_display.h"
 
 namespace platform::posix {
 
-class PosixPlatform : public Platform {
+class PosixPlatform : public HostPlatform {
  public:
   // The command tail is made of the arguments, every name one whole
   // argument (MakeCommandTail).
@@ -113,14 +113,19 @@ class PosixPlatform : public Platform {
     return disk.writer ? *disk.writer : MakeWriter(handle, disk);
   }
   [[gnu::noinline]] DiskWriter& MakeWriter(Handle handle, DiskFile& disk);
-  // The host path of an existing name, what the host tells of it, and the
-  // descriptor it names, if it names one.
-  Condition Look(const std::string& full_name, std::string* path,
-                 struct stat* st, DescriptorName* descriptor);
-  // A file that is a duplicate of a descriptor the program holds: read and
-  // written where that descriptor stands, never cut.
-  Condition OpenDescriptor(int fd, Access access, const struct stat& st,
-                           Handle* handle);
+  // Where a name leads as an existing entry: the place Identify found for
+  // it last, when it asked for this name.
+  Place PlaceOf(const std::string& full_name);
+  // The host call that carries out what the rules decided for a place
+  // (host_lookup.h); -1 with *refusal set when they or the host refuse.
+  int Carry(const Place& place, const Aim& aim, Access access,
+            Condition* refusal);
+  // Keeps what the program knows of a handle it opened: `st` is what the
+  // host told of it, or (`known` false) of the entry before it was opened.
+  // A duplicate of a descriptor the program holds is read and written where
+  // that descriptor stands: never read ahead, cut or reserved.
+  void Register(Handle handle, const struct stat& st, bool known, Access access,
+                bool duplicate);
   // Raw mode, and a serial port's settings, for a terminal; the mode it had
   // is put back when the last raw handle of that terminal is closed.
   Condition EnterRawMode(Handle handle, const SerialSettings* serial);
@@ -128,16 +133,13 @@ class PosixPlatform : public Platform {
 
   std::string command_tail_;
   TailLoss tail_loss_;
-  std::unique_ptr<HostNames> names_;
+  std::unique_ptr<HostLookup> lookup_;
   std::map<Handle, HandleState> handles_;
   // The last name looked up for Identify, which the opening for writing
   // that follows it at once takes instead of asking the host again.
   struct Identified {
     std::string full_name;
-    Condition answer;
-    std::string path;
-    struct stat st;
-    DescriptorName descriptor;
+    Place place;
   };
   std::unique_ptr<Identified> identified_;
   std::unique_ptr<TerminalDisplay> display_;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "test_support/child_process.h"
 #include "test_support/temp_working_directory.h"
 
 namespace platform::posix {
@@ -32,44 +33,27 @@ class PosixPlatformTest : public test_support::TempWorkingDirectoryTest {
   PosixPlatform host_;
 };
 
-TEST_F(PosixPlatformTest, FoldersAndReadOnlyFilesAreNotWritten) {
-  Touch("ro.txt");
-  ::chmod("ro.txt", 0444);  // no write bit: read-only, also for root
-  fs::create_directory("dir");
-  Handle h = -1;
-  EXPECT_EQ(host_.Open(Full("RO.TXT"), Access::kWrite, &h),
-            Condition::kAccessDenied);
-  EXPECT_EQ(host_.Open(Full("DIR"), Access::kRead, &h),
-            Condition::kAccessDenied);
-  EXPECT_EQ(host_.Open(Full("DIR\\"), Access::kWrite, &h),
-            Condition::kAccessDenied);
-  EXPECT_EQ(host_.Open(Full("RO.TXT"), Access::kRead, &h), Condition::kOk);
-  host_.Close(h);
-}
-
-TEST_F(PosixPlatformTest, IdentityOfNamesAndHandles) {
+// A standard handle closed at start gets the null device, so that no file
+// the program opens takes its number. (What its names answer is the seam's
+// contract.)
+TEST_F(PosixPlatformTest, AStandardHandleClosedAtStartIsFilled) {
   Touch("in.txt");
-  Touch("other.txt");
-  fs::create_symlink("in.txt", "soft.txt");
-  fs::create_hard_link("in.txt", "hard.txt");
-  Handle h = -1;
-  ASSERT_EQ(host_.Open(Full("IN.TXT"), Access::kRead, &h), Condition::kOk);
-  FileIdentity open;
-  ASSERT_EQ(host_.IdentifyHandle(h, &open), Condition::kOk);
-  for (const std::string name :
-       {"IN.TXT", "SOFT.TXT", "HARD.TXT", "OTHER.TXT"}) {
-    SCOPED_TRACE(name);
-    FileIdentity id;
-    ASSERT_EQ(host_.Identify(Full(name), &id), Condition::kOk);
-    EXPECT_EQ(id.device == open.device && id.inode == open.inode,
-              name != "OTHER.TXT");
-    EXPECT_FALSE(id.character_device);
+  const std::string in = Full("IN.TXT");
+  for (const int fd : {0, 1, 2}) {
+    SCOPED_TRACE(fd);
+    test_support::Child child;
+    child.body = [&] {
+      ::close(fd);
+      PosixPlatform started(1, kArgs);
+      started.Start();
+      if (::fcntl(fd, F_GETFD) < 0) return 1;
+      Handle h = -1;
+      if (started.Open(in, Access::kRead, &h) != Condition::kOk) return 2;
+      return h == fd ? 3 : 0;
+    };
+    EXPECT_EQ(test_support::Run(child).status, 0)
+        << "1: left closed, 2: the file not opened, 3: it took the number";
   }
-  FileIdentity id;
-  EXPECT_EQ(host_.Identify(Full("MISSING"), &id), Condition::kFileNotFound);
-  EXPECT_EQ(host_.Identify(Full("NUL"), &id), Condition::kOk);
-  EXPECT_TRUE(id.character_device);
-  host_.Close(h);
 }
 
 // A pseudo-terminal opened twice, as a file, and put in raw mode through

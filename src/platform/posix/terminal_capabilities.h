@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::posix {

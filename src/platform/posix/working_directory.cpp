@@ -1,7 +1,7 @@
 // The POSIX host's answer to what the working directory holds.
 #include <dirent.h>
 
-#include "platform/help_option.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 namespace {

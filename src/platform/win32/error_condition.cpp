@@ -23,9 +23,10 @@ Condition ConditionFromError(std::uint32_t error, ErrorContext context) {
       return context.device ? Condition::kUnknownUnit
                             : Condition::kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:  // a missing drive, as DOS answered it
       return context.device ? Condition::kUnknownUnit
                             : Condition::kPathNotFound;
+    case ERROR_INVALID_DRIVE:  // a drive that is not there: no such unit
+      return Condition::kUnknownUnit;
     case ERROR_TOO_MANY_OPEN_FILES:
       return Condition::kNoFreeHandle;
     case ERROR_ACCESS_DENIED:
@@ -87,6 +88,11 @@ Condition ConditionFromError(std::uint32_t error, ErrorContext context) {
     default:
       return Condition::kUnknownReason;
   }
+}
+
+Condition LastErrorCondition(ErrorContext context) {
+  const Condition c = ConditionFromError(::GetLastError(), context);
+  return c == Condition::kOk ? Condition::kUnknownReason : c;
 }
 
 bool IsFullDisk(std::uint32_t error) {

@@ -22,6 +22,11 @@ struct ErrorContext {
 
 Condition ConditionFromError(std::uint32_t error, ErrorContext context = {});
 
+// The condition of the calling thread's last error, for a call that failed:
+// one that left no error is still refused, for a reason the host does not
+// tell (kUnknownReason).
+Condition LastErrorCondition(ErrorContext context = {});
+
 // ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL and their kin: a write that meets
 // one of them came up short.
 bool IsFullDisk(std::uint32_t error);

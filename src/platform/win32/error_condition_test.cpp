@@ -20,7 +20,7 @@ TEST(ErrorConditionTest, DosNumbersAndTheirKin) {
       {ERROR_TOO_MANY_OPEN_FILES, Condition::kNoFreeHandle},    // 4
       {ERROR_ACCESS_DENIED, Condition::kAccessDenied},          // 5
       {ERROR_INVALID_HANDLE, Condition::kUnknownReason},        // 6
-      {ERROR_INVALID_DRIVE, Condition::kPathNotFound},          // 15
+      {ERROR_INVALID_DRIVE, Condition::kUnknownUnit},           // 15
       {ERROR_WRITE_PROTECT, Condition::kWriteProtected},        // 19
       {ERROR_BAD_UNIT, Condition::kUnknownUnit},                // 20
       {ERROR_NOT_READY, Condition::kNotReady},                  // 21

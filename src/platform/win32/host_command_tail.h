@@ -7,14 +7,19 @@
 //
 // drovalin-check runs the program with the words after its own options:
 // those words are skipped as the C runtime splits words (blanks outside
-// double quotes end one), and the tail is the rest, as typed.
+// double quotes end one), and the tail is the rest, as typed. The words it
+// reads its options from, and says the user gave, are split the same way,
+// from the same wide command line, in the tail's own bytes: what it echoes
+// of a name is what the tail holds.
 #ifndef DROVALIN_PLATFORM_WIN32_HOST_COMMAND_TAIL_H_
 #define DROVALIN_PLATFORM_WIN32_HOST_COMMAND_TAIL_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 
 namespace platform::win32 {
@@ -30,6 +35,11 @@ struct HostCommandTail {
 // words.
 HostCommandTail MakeCommandTail(std::wstring_view command_line,
                                 int own_words = 0);
+
+// The program's name and the words after it, as the C runtime splits them,
+// each character its code page 437 byte as in the tail (kSubstitute for one
+// the code page cannot show), never the ANSI code page's.
+std::vector<std::string> CommandWords(std::wstring_view command_line);
 
 // The tail alone.
 inline std::string CommandTailOf(std::wstring_view command_line) {

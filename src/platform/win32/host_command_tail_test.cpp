@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 namespace {
@@ -56,6 +57,33 @@ TEST(HostCommandTailTest, AfterACompanionsOwnWords) {
     EXPECT_EQ(MakeCommandTail(c.line, c.own_words).tail, c.tail)
         << std::wstring(c.line).size();
   }
+}
+
+// The words drovalin-check reads and echoes: split as its own words are
+// skipped, in the tail's bytes, so a name is echoed as the tail holds it.
+TEST(HostCommandTailTest, WordsAsTheTailHoldsThem) {
+  struct Case {
+    const wchar_t* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {L"drovalin-check", {"drovalin-check"}},
+      {L"drovalin-check --run in.txt  out.txt ",
+       {"drovalin-check", "--run", "in.txt", "out.txt"}},
+      {L"\"C:\\x y\\check.exe\" -- \"my in\"\tout",
+       {"C:\\x y\\check.exe", "--", "my in", "out"}},
+      // Backslashes are halved only before a quote; an odd run escapes it.
+      {L"check a\\\\\"b c\" d\\\"e f\\g", {"check", "a\\b c", "d\"e", "f\\g"}},
+      {L"check caf\u00e9.txt \u0109.txt \U0001F600",
+       {"check", "caf\x82.txt", "\x1a.txt", "\x1a"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CommandWords(c.line), c.words) << std::wstring(c.line).size();
+  }
+  // The words skipped for the tail are the words read.
+  const wchar_t* line = L"check \"--a b\"\tx \"y z\"";
+  EXPECT_EQ(CommandWords(line)[1], "--a b");
+  EXPECT_EQ(MakeCommandTail(line, 1).tail, "\tx \"y z\"\r");
 }
 
 // DOS's tail held 126 bytes: the rest of a longer line is cut off there.

@@ -1,4 +1,4 @@
-#include "platform/host_words.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 
@@ -10,6 +10,9 @@ const Words& HostWords() {
       "it is read-only (it has the read-only attribute), and drovalin never "
       "writes over a read-only file",
       "its disk is write-protected",
+      "in PowerShell: Get-Content -Encoding Oem old.txt | Set-Content "
+      "-Encoding Oem new.txt",
+      "See README.txt and drovalin.txt, the manual, beside drovalin.exe.",
   };
   return words;
 }

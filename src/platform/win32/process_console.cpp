@@ -1,6 +1,7 @@
 #include "platform/win32/process_console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win32/console_text.h"
@@ -30,6 +31,15 @@ int raw_handles = 0;
 HANDLE cursor_output = INVALID_HANDLE_VALUE;
 CONSOLE_CURSOR_INFO cursor_shown{};
 bool cursor_hidden = false;
+
+HANDLE vt_output = INVALID_HANDLE_VALUE;  // whose mode to put back
+DWORD mode_before_vt = 0;
+HANDLE vt_asked = INVALID_HANDLE_VALUE;  // the console last asked for VT
+bool vt_taken = false;                   // and whether it takes it
+
+HANDLE styled_output = INVALID_HANDLE_VALUE;  // whose attribute to put back
+WORD plain_attributes = 0;
+bool put_back_at_exit = false;
 
 // The console's input mode, through a handle of its own: the handles that
 // were put in raw mode may be closed by now.
@@ -95,6 +105,14 @@ void PutBackLocked() {
     ::SetConsoleCursorInfo(cursor_output, &cursor_shown);
     cursor_hidden = false;
   }
+  if (styled_output != INVALID_HANDLE_VALUE) {
+    ::SetConsoleTextAttribute(styled_output, plain_attributes);
+    styled_output = INVALID_HANDLE_VALUE;
+  }
+  if (vt_output != INVALID_HANDLE_VALUE) {
+    ::SetConsoleMode(vt_output, mode_before_vt);
+    vt_output = INVALID_HANDLE_VALUE;
+  }
 }
 
 // Ctrl-C, Ctrl-Break, the console closed: the console is put back and
@@ -107,17 +125,59 @@ BOOL WINAPI OnControl(DWORD /*event*/) {
   return FALSE;
 }
 
+// Whether a console in VT mode takes a colour sequence as one: some take
+// the mode and show the sequence as text. What such a console took for
+// text is blanked again, where the line was to begin.
+bool TakesSequences(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO before;
+  CONSOLE_SCREEN_BUFFER_INFO after;
+  static constexpr wchar_t kReset[] = L"\x1b[0m";
+  DWORD done = 0;
+  if (!::GetConsoleScreenBufferInfo(out, &before) ||
+      !::WriteConsoleW(out, kReset, 4, &done, nullptr) ||
+      !::GetConsoleScreenBufferInfo(out, &after)) {
+    return false;
+  }
+  const COORD at = before.dwCursorPosition;
+  const COORD now = after.dwCursorPosition;
+  if (now.X == at.X && now.Y == at.Y) return true;
+  const DWORD cells =
+      static_cast<DWORD>((now.Y - at.Y) * before.dwSize.X + (now.X - at.X));
+  ::FillConsoleOutputCharacterW(out, L' ', cells, at, &done);
+  ::FillConsoleOutputAttribute(out, before.wAttributes, cells, at, &done);
+  ::SetConsoleCursorPosition(out, at);
+  return false;
+}
+
+// Once, under the lock.
+void InstallHandler() {
+  if (installed) return;
+  installed = true;
+  broken = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ::SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+// A change that only the process's end undoes: the program's own end does
+// not come for a companion's listing. After Ctrl-C the handler has put the
+// console back already, and keeps the lock while Windows ends the process.
+void PutBackAtExit() {
+  InstallHandler();
+  if (put_back_at_exit) return;
+  put_back_at_exit = true;
+  std::atexit([] {
+    if (::WaitForSingleObject(broken, 0) != WAIT_OBJECT_0) {
+      ProcessConsole::EndOfProgram();
+    }
+  });
+}
+
 }  // namespace
 
 void ProcessConsole::Install(HANDLE out, bool out_is_console) {
   Hold hold;
   output = out;
   output_is_console = out_is_console;
-  if (!installed) {
-    installed = true;
-    broken = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ::SetConsoleCtrlHandler(OnControl, TRUE);
-  }
+  InstallHandler();
 }
 
 ProcessConsole::Hold::Hold() { ::AcquireSRWLockExclusive(&lock); }
@@ -166,6 +226,47 @@ void ProcessConsole::SetCursor(HANDLE out, const CONSOLE_CURSOR_INFO& info,
   cursor_shown = shown;
   cursor_hidden = !info.bVisible;
   ::SetConsoleCursorInfo(out, &info);
+}
+
+bool ProcessConsole::TurnOnVirtualTerminal(HANDLE out) {
+  Hold hold;
+  if (vt_asked == out) return vt_taken;
+  vt_asked = out;
+  vt_taken = false;
+  DWORD mode = 0;
+  if (!::GetConsoleMode(out, &mode)) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+    if (!::SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+      return false;
+    vt_output = out;
+    mode_before_vt = mode;
+    PutBackAtExit();
+  }
+  vt_taken = TakesSequences(out);
+  if (!vt_taken && vt_output == out) {
+    ::SetConsoleMode(out, mode_before_vt);
+    vt_output = INVALID_HANDLE_VALUE;
+  }
+  return vt_taken;
+}
+
+void ProcessConsole::SetTextAttribute(HANDLE out, WORD attributes) {
+  Hold hold;
+  if (styled_output != out) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(out, &info)) return;
+    styled_output = out;
+    plain_attributes = info.wAttributes;
+    PutBackAtExit();
+  }
+  ::SetConsoleTextAttribute(out, attributes);
+}
+
+WORD ProcessConsole::PlainAttributes(HANDLE out) {
+  Hold hold;
+  if (styled_output == out) return plain_attributes;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return ::GetConsoleScreenBufferInfo(out, &info) ? info.wAttributes : 0x07;
 }
 
 void ProcessConsole::AwaitBreak() {

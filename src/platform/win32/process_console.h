@@ -5,6 +5,10 @@
 // keeps it, so that nothing is drawn or written after the console was put
 // back, and lets Windows end the process as it does by default.
 //
+// drovalin-check's coloured listing changes the console too: its VT mode,
+// turned on for the listing, or its text attribute where it has no VT mode.
+// Both are put back at the end, when the process exits, and on Ctrl-C.
+//
 // Standard output is gathered in a buffer and written out when it fills,
 // before the program reads anything that may wait or writes to a device,
 // before the key wait, and at the end. To a console it goes as glyphs
@@ -49,6 +53,14 @@ class ProcessConsole {
   // back.
   static void SetCursor(HANDLE output, const CONSOLE_CURSOR_INFO& info,
                         const CONSOLE_CURSOR_INFO& shown);
+
+  // Turns VT processing on for a console's output, once; false when the
+  // console has none, or shows a colour sequence as text in it.
+  static bool TurnOnVirtualTerminal(HANDLE output);
+  // Sets the attribute text is written in; the console's own comes back.
+  static void SetTextAttribute(HANDLE output, WORD attributes);
+  // The console's own attribute, as it was before the first change.
+  static WORD PlainAttributes(HANDLE output);
 
   // After a console read that Ctrl-C or Ctrl-Break may have cut short: waits
   // a moment for the control handler, and when it came, until the process

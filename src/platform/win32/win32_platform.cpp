@@ -16,7 +16,6 @@ namespace {
 
 constexpr Handle kFirstHandle = 5;  // after the standard ones, as on DOS
 constexpr int kConsoleColors = 16;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 constexpr DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
                                STD_ERROR_HANDLE};
@@ -24,11 +23,6 @@ constexpr DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
 DWORD Chunk(std::size_t size_bytes) {
   return static_cast<DWORD>(
       std::min<std::size_t>(size_bytes, std::numeric_limits<DWORD>::max()));
-}
-
-Condition LastError(ErrorContext context = {}) {
-  const Condition c = ConditionFromError(::GetLastError(), context);
-  return c == Condition::kOk ? Condition::kUnknownReason : c;
 }
 
 bool IsClosed(HANDLE handle) {
@@ -101,7 +95,7 @@ void Win32Platform::Start() {
     if (IsClosed(::GetStdHandle(kStandard[i]))) {
       const HANDLE null =
           ::CreateFileW(L"NUL", i == 0 ? GENERIC_READ : GENERIC_WRITE,
-                        kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+                        kDosSharing, nullptr, OPEN_EXISTING, 0, nullptr);
       if (null != INVALID_HANDLE_VALUE) ::SetStdHandle(kStandard[i], null);
     }
     handles_[i] = Describe(::GetStdHandle(kStandard[i]), false);
@@ -167,70 +161,41 @@ Handle Win32Platform::Add(const OpenHandle& open) {
 Condition Win32Platform::OpenHostPath(const std::wstring& path, Access access,
                                       DWORD disposition, bool device,
                                       Handle* handle) {
-  DWORD rights = access == Access::kRead ? GENERIC_READ : GENERIC_WRITE;
-  DWORD share = kShareAll;
-  if (device && IsConsolePath(path.c_str())) {
-    // The console's modes are asked and set through a handle that reads.
-    rights = GENERIC_READ | GENERIC_WRITE;
-  } else if (device && IsPortPath(path.c_str())) {
-    // A port is the program's alone while it is open, and set up through
-    // the handle.
-    rights = GENERIC_READ | GENERIC_WRITE;
-    share = 0;
-  }
-  const HANDLE h = ::CreateFileW(path.c_str(), rights, share, nullptr,
-                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError({.device = device});
+  const Opening opening = OpeningOf(path.c_str(), access, device);
+  const HANDLE h =
+      ::CreateFileW(path.c_str(), opening.rights, opening.share, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastErrorCondition({.device = device});
   OpenHandle open = Describe(h, true);
   if (device) open.device = DeviceNumber(path.c_str());
   *handle = Add(open);
   return Condition::kOk;
 }
 
-Condition Win32Platform::OpenDosDevice(const wchar_t* path, Access access,
-                                       Handle* handle) {
-  if (const Condition c = DeviceAnswer(path); c != Condition::kOk) return c;
-  return OpenHostPath(path, access, OPEN_EXISTING, true, handle);
-}
-
-// The rules are host_lookup's, which LookUp answers from.
-Condition Win32Platform::OpenName(const std::string& full_name, Access access,
-                                  bool create, Handle* handle) {
-  HostName name;
-  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
-    return c;
-  // A name that ends with a separator is a folder, which is no file; one
-  // that is not there is never created as a file.
-  if (name.last.empty())
-    return FolderAnswer(name.path, Condition::kAccessDenied);
-  if (name.device) {
-    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-    return OpenDosDevice(ReservedNameDevice(name.last, access), access, handle);
+// What the rules decided (host_lookup.h), which LookUp foresees.
+Condition Win32Platform::Carry(const Aim& aim, Access access, Handle* handle) {
+  switch (aim.way) {
+    case Way::kRefused:
+      return aim.refusal;
+    case Way::kDevice:
+      return OpenHostPath(aim.device, access, OPEN_EXISTING, true, handle);
+    case Way::kOpen:
+      return OpenHostPath(aim.name.path, access, OPEN_EXISTING, false, handle);
+    case Way::kCreate:
+      return OpenHostPath(aim.name.path, Access::kWrite, CREATE_ALWAYS, false,
+                          handle);
   }
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  const Condition found = Probe(name.path, &data);
-  if (found == Condition::kOk) {
-    const Condition c = create ? CreateRule(data.dwFileAttributes)
-                               : OpenRule(data.dwFileAttributes, access);
-    if (c != Condition::kOk) return c;
-  } else if (!create || found != Condition::kFileNotFound) {
-    return found;
-  }
-  return OpenHostPath(name.path, access, create ? CREATE_ALWAYS : OPEN_EXISTING,
-                      false, handle);
+  return Condition::kUnknownReason;
 }
 
 Condition Win32Platform::Open(const std::string& full_name, Access access,
                               Handle* handle) {
-  return OpenName(full_name, access, false, handle);
+  return Carry(AimToOpen(names_, full_name, access), access, handle);
 }
 
 // Normal attributes; an existing file is emptied.
 Condition Win32Platform::Create(const std::string& full_name, Handle* handle) {
-  return OpenName(full_name, Access::kWrite, true, handle);
+  return Carry(AimToCreate(names_, full_name), Access::kWrite, handle);
 }
 
 Condition Win32Platform::Close(Handle handle) {
@@ -240,7 +205,7 @@ Condition Win32Platform::Close(Handle handle) {
   const HANDLE h = open->handle;
   *open = OpenHandle{};
   // Bytes the host still held may find no room only now.
-  if (!::CloseHandle(h)) return LastError({.data = true});
+  if (!::CloseHandle(h)) return LastErrorCondition({.data = true});
   return Condition::kOk;
 }
 
@@ -272,7 +237,7 @@ Condition Win32Platform::ReadFromConsole(const OpenHandle& open, char* data,
   DWORD n = 0;
   if (!::ReadConsoleW(open.handle, keys.data(), Chunk(size_bytes), &n,
                       nullptr)) {
-    return LastError();
+    return LastErrorCondition();
   }
   // Ctrl-C and Ctrl-Break end a read with no keys, and the program.
   if (n == 0) ProcessConsole::AwaitBreak();
@@ -297,7 +262,7 @@ Condition Win32Platform::Write(Handle handle, const char* data,
     // The zero-byte write cuts the file at its position.
     if (size_bytes == 0) {
       return ::SetEndOfFile(open->handle) ? Condition::kOk
-                                          : LastError({.data = true});
+                                          : LastErrorCondition({.data = true});
     }
     DWORD n = 0;
     const BOOL ok =
@@ -334,7 +299,7 @@ Condition Win32Platform::WriteToConsole(const OpenHandle& open,
   DWORD n = 0;
   if (!::WriteConsoleW(open.handle, glyphs.data(), Chunk(glyphs.size()), &n,
                        nullptr)) {
-    return LastError({.data = true});
+    return LastErrorCondition({.data = true});
   }
   *written = n;  // one glyph a byte
   return Condition::kOk;
@@ -367,7 +332,8 @@ Condition Win32Platform::SetRawMode(Handle handle) {
   OpenHandle* open = Find(handle);
   if (open == nullptr) return Condition::kUnknownReason;
   if (open->console_input && !open->raw) {
-    if (!ProcessConsole::EnterRawInput(open->handle)) return LastError();
+    if (!ProcessConsole::EnterRawInput(open->handle))
+      return LastErrorCondition();
     open->raw = true;
   }
   return Condition::kOk;
@@ -375,28 +341,7 @@ Condition Win32Platform::SetRawMode(Handle handle) {
 
 Condition Win32Platform::Identify(const std::string& full_name,
                                   FileIdentity* identity) {
-  HostName name;
-  if (const Condition c = Locate(names_, full_name, &name); c != Condition::kOk)
-    return c;
-  if (name.device) {
-    if (const Condition c = FolderAnswer(name.folder, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-    const wchar_t* device = ReservedNameDevice(name.last, Access::kRead);
-    if (const Condition c = DeviceAnswer(device); c != Condition::kOk) return c;
-    *identity = DeviceIdentity(device);
-    return Condition::kOk;
-  }
-  // Asked without reading or writing; a folder answers too, and a name that
-  // ends with a separator must be one.
-  if (name.last.empty()) {
-    if (const Condition c = FolderAnswer(name.path, Condition::kOk);
-        c != Condition::kOk) {
-      return c;
-    }
-  }
-  return IdentifyPath(name.path, identity);
+  return IdentifyName(names_, full_name, identity);
 }
 
 Condition Win32Platform::IdentifyHandle(Handle handle, FileIdentity* identity) {
@@ -416,7 +361,8 @@ Condition Win32Platform::IdentityOf(const OpenHandle& open,
   }
   if (open.kind == Kind::kPipe) return Condition::kUnknownReason;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(open.handle, &info)) return LastError();
+  if (!::GetFileInformationByHandle(open.handle, &info))
+    return LastErrorCondition();
   *identity = IdentityOfFile(info);
   return Condition::kOk;
 }
@@ -431,7 +377,7 @@ HostEntry Win32Platform::LookUpDevice(DeviceUnit unit) {
 
 Condition Win32Platform::OpenDevice(DeviceUnit unit, Access access,
                                     Handle* handle) {
-  return OpenDosDevice(DeviceUnitPath(unit, access), access, handle);
+  return Carry(AimToOpenUnit(unit, access), access, handle);
 }
 
 // Every byte passes; a read waits until the bytes asked for have come.
@@ -441,7 +387,7 @@ Condition Win32Platform::SetUpSerialPort(Handle handle,
   if (open == nullptr) return Condition::kUnknownReason;
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
-  if (!::GetCommState(open->handle, &dcb)) return LastError();
+  if (!::GetCommState(open->handle, &dcb)) return LastErrorCondition();
   dcb.BaudRate = static_cast<DWORD>(settings.speed);
   dcb.ByteSize = static_cast<BYTE>(settings.data_bits);
   dcb.Parity = ParityOf(settings.parity);
@@ -455,9 +401,9 @@ Condition Win32Platform::SetUpSerialPort(Handle handle,
   dcb.fNull = FALSE;
   dcb.fDtrControl = DTR_CONTROL_ENABLE;
   dcb.fRtsControl = RTS_CONTROL_ENABLE;
-  if (!::SetCommState(open->handle, &dcb)) return LastError();
+  if (!::SetCommState(open->handle, &dcb)) return LastErrorCondition();
   COMMTIMEOUTS timeouts{};
-  if (!::SetCommTimeouts(open->handle, &timeouts)) return LastError();
+  if (!::SetCommTimeouts(open->handle, &timeouts)) return LastErrorCondition();
   return Condition::kOk;
 }
 
@@ -509,21 +455,26 @@ void Win32Platform::AwaitKey(int pause_milliseconds) {
   }
 }
 
-// A console shows the usual escape sequences' colours only when it was set
-// to take them.
+// A console shows the colours of the usual sequences in VT mode and else in
+// its own attributes (text_output.h), 16 either way. It moves its cursor to
+// the next row as soon as a row's last column is written, unless told to
+// wait for the next character: there a line as wide as the window would be
+// followed by an empty row, so a line may fill one column less.
 TerminalView Win32Platform::ViewOfTerminal(Handle handle) {
   TerminalView view;
   const OpenHandle* open = Find(handle);
   if (open == nullptr || !open->console_output) return view;
   view.terminal = true;
+  view.colors = kConsoleColors;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (::GetConsoleScreenBufferInfo(open->handle, &info)) {
     view.columns = info.srWindow.Right - info.srWindow.Left + 1;
   }
   DWORD mode = 0;
-  if (::GetConsoleMode(open->handle, &mode) &&
-      (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
-    view.colors = kConsoleColors;
+  if (view.columns > 1 && ::GetConsoleMode(open->handle, &mode) &&
+      (mode & ENABLE_WRAP_AT_EOL_OUTPUT) != 0 &&
+      (mode & DISABLE_NEWLINE_AUTO_RETURN) == 0) {
+    --view.columns;
   }
   return view;
 }

@@ -15,15 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_inquiry.h"
 #include "platform/platform.h"
 #include "platform/win32/console_display.h"
 #include "platform/win32/host_command_tail.h"
+#include "platform/win32/host_lookup.h"
 #include "platform/win32/host_names.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform::win32 {
 
-class Win32Platform : public Platform {
+class Win32Platform : public HostPlatform {
  public:
   // The command tail comes from `command_line`, or from the process's own
   // when it is nullptr, after the program's name and `own_words` words
@@ -86,10 +88,9 @@ class Win32Platform : public Platform {
   Handle Add(const OpenHandle& open);
   Condition OpenHostPath(const std::wstring& path, Access access,
                          DWORD disposition, bool device, Handle* handle);
-  // A device of DOS's list, by its host path.
-  Condition OpenDosDevice(const wchar_t* path, Access access, Handle* handle);
-  Condition OpenName(const std::string& full_name, Access access, bool create,
-                     Handle* handle);
+  // The host call that carries out what the rules decided for a name or a
+  // unit (host_lookup.h).
+  Condition Carry(const Aim& aim, Access access, Handle* handle);
   Condition WriteToConsole(const OpenHandle& open, const char* data,
                            std::size_t size_bytes, std::size_t* written);
   Condition ReadFromConsole(const OpenHandle& open, char* data,

@@ -2,7 +2,7 @@
 // matches names without regard to case itself.
 #include <string>
 
-#include "platform/help_option.h"
+#include "platform/host_platform.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform {

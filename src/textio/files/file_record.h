@@ -48,8 +48,8 @@ struct FileRecord {
   bool end_of_data = false;         // reading: the data are exhausted
   bool truncation_pending = false;  // writing: old contents still to be cut
   bool console_output = false;      // kHostDevice: the console's output
-  // kHostDevice for writing: the terminal the console's screen draws on,
-  // whose lines go through the screen.
+  // kHostDevice for writing, and CONS:: the terminal the console's screen
+  // draws on, whose lines go through the screen.
   bool on_screen = false;
 
   std::vector<char> buffer;

@@ -67,6 +67,13 @@ void NamedDevices::Open(FileRecord& record, std::string_view name,
     platform_.Close(record.handle);
     RaiseIfRefused(Operation::kRawMode, Target::kCharacterDevice, c);
   }
+  // The console device on the terminal the console's screen draws on: its
+  // lines go through the screen and share its cursor, as the lines of that
+  // terminal named as a file do (TextFiles::WriteOnScreen), so that neither
+  // is drawn over the other.
+  record.on_screen = device.code == kConsoleDevice &&
+                     console_.screen() != nullptr &&
+                     platform_.GetDeviceInfo(record.handle).display_terminal;
   record.buffer.assign(kDeviceBlockSize, 0);
   record.width = device.code == kScreen                      ? console_.Width()
                  : device.options == DeviceOptions::kPrinter ? kPrinterWidth

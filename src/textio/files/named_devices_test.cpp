@@ -176,28 +176,49 @@ TEST_F(NamedDevicesTest, LinesWrittenToEachDevice) {
   }
 }
 
-// On the console's screen, SCRN: shares the cursor with the console lines.
-TEST_F(NamedDevicesTest, ScreenDeviceWritesOnTheConsoleScreen) {
-  platform::fake::FakePlatform fake;
-  fake.SetStdoutConsole(true);
-  platform::fake::FakeDisplay& display = fake.AddDisplay(40, 25);
-  display.SetCursor(1, 1);
-  fake.AddDeviceUnit(DeviceUnit::kTerminal, "");
-  Console console(fake);
-  console.StartUp();
-  TextFiles files(fake, console);
-  files.Open("SCRN:", 2, FileMode::kOutput);
-  files.WriteLine("console");
-  files.SelectForWriting(2);
-  files.WriteLine(std::string(45, 's'));  // wider than the screen
-  files.WriteLine("after");
-  files.Close(2);
-  EXPECT_EQ(display.Text(1), "console");
-  EXPECT_EQ(display.Text(2), std::string(40, 's'));
-  EXPECT_EQ(display.Text(3), "sssss");
-  EXPECT_EQ(display.Text(4), "after");
-  EXPECT_EQ(fake.UnitOutput(DeviceUnit::kTerminal), "");
-  EXPECT_EQ(fake.Stdout(), "");
+// On the console's screen, SCRN: shares the cursor with the console lines,
+// and so does CONS: when its terminal is the one the screen draws on; the
+// console device of another terminal gets its bytes.
+TEST_F(NamedDevicesTest, DevicesOnTheConsoleScreen) {
+  struct Case {
+    std::string name;
+    bool screens_terminal;
+    std::vector<std::string> rows;
+    std::string delivered;
+  };
+  const std::string wide(45, 's');  // wider than the screen
+  const std::vector<std::string> shared = {"console", std::string(40, 's'),
+                                           "sssss", "after"};
+  const std::vector<Case> cases = {
+      {"SCRN:", false, shared, ""},
+      {"CONS:", true, shared, ""},
+      {"CONS:", false, {"console", "after"}, wide + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.screens_terminal ? " on the screen's terminal"
+                                              : " on another"));
+    platform::fake::FakePlatform fake;
+    fake.SetStdoutConsole(true);
+    platform::fake::FakeDisplay& display = fake.AddDisplay(40, 25);
+    display.SetCursor(1, 1);
+    fake.AddDeviceUnit(DeviceUnit::kTerminal, "", c.screens_terminal);
+    Console console(fake);
+    console.StartUp();
+    TextFiles files(fake, console);
+    files.Open(c.name, 2, FileMode::kOutput);
+    files.WriteLine("console");
+    files.SelectForWriting(2);
+    files.WriteLine(wide);
+    files.WriteLine("after");
+    files.Close(2);
+    for (std::size_t row = 1; row <= c.rows.size() + 1; ++row) {
+      EXPECT_EQ(display.Text(static_cast<int>(row)),
+                row <= c.rows.size() ? c.rows[row - 1] : "")
+          << "row " << row;
+    }
+    EXPECT_EQ(fake.UnitOutput(DeviceUnit::kTerminal), c.delivered);
+    EXPECT_EQ(fake.Stdout(), "");
+  }
 }
 
 TEST_F(NamedDevicesTest, RefusedWriteKeepsTheDeviceOpen) {

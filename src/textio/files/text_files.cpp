@@ -262,6 +262,7 @@ void TextFiles::ReadLineByCharacters(Variable& variable) {
   // 2. The characters of the line, gathered apart so that a failure leaves
   // the variable as it was.
   line_.clear();
+  line_end_ = core::LineEnd::kNone;
   line_end_ = reader_.GatherLine(record, line_);
   // 3. Assignment: the last piece is joined here.
   if (line_.size() > static_cast<std::size_t>(core::kMaxStringLength))
@@ -300,7 +301,9 @@ void TextFiles::ReadLineObserved(Variable& variable) {
   try {
     ReadLineUnobserved(variable);
   } catch (const core::RuntimeError&) {
+    // A line too long for a string may have been taken whole.
     taken.end = LineReader::Offset(*record);
+    taken.line_end = line_end_;
     observer_->OnLineTaken(taken);
     throw;
   }
@@ -334,13 +337,13 @@ void TextFiles::WriteLineObserved(std::string_view text) {
 
 void TextFiles::WriteLineByBytes(std::string_view text) {
   FileRecord& record = *current_;
-  if (record.kind == FileKind::kNamedDevice) {
-    devices_.WriteLine(record, text);
+  if (record.on_screen) {
+    WriteOnScreen(text);
     current_ = nullptr;
     return;
   }
-  if (record.on_screen) {
-    WriteOnScreen(text);
+  if (record.kind == FileKind::kNamedDevice) {
+    devices_.WriteLine(record, text);
     current_ = nullptr;
     return;
   }
@@ -358,11 +361,11 @@ void TextFiles::WriteLineByBytes(std::string_view text) {
   current_ = nullptr;
 }
 
-// The screen's own terminal, named as a file, while the console lines are on
-// the screen: on DOS both reached the one screen, so the file's lines go
-// through the screen's byte step and share its cursor. The device drops 1Ah;
-// CR LF, which moved the DOS console to the start of the next row, is one
-// line end here.
+// The screen's own terminal, named as a file or as CONS:, while the console
+// lines are on the screen: on DOS both reached the one screen, so the file's
+// lines go through the screen's byte step and share its cursor. The device
+// drops 1Ah; CR LF, which moved the DOS console to the start of the next
+// row, is one line end here.
 void TextFiles::WriteOnScreen(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 1);

@@ -120,6 +120,14 @@ class TextFiles {
   void DropCurrentFile() { current_ = nullptr; }
 
   bool IsOpen(int file_number) const { return Find(file_number) != nullptr; }
+  // Where the reader of a file open for reading stands among its bytes; 0
+  // for any other number.
+  std::uint64_t Offset(int file_number) const {
+    const FileRecord* record = Find(file_number);
+    return record != nullptr && record->mode == FileMode::kInput
+               ? LineReader::Offset(*record)
+               : 0;
+  }
 
  private:
   static constexpr int kMaxFileNumber = 255;

@@ -14,12 +14,14 @@ using test_support::ErrorOf;
 constexpr char kIn[] = "C:\\WORK\\IN.TXT";
 constexpr char kOut[] = "C:\\WORK\\OUT.TXT";
 
-class ReadingTest : public test_support::TextFilesTest {};
-class WritingTest : public test_support::TextFilesTest {};
+class ReadingTest : public test_support::TextFilesBothWaysTest {};
+class WritingTest : public test_support::TextFilesBothWaysTest {};
 class OpeningTest : public test_support::TextFilesTest {};
+INSTANTIATE_BOTH_WAYS(ReadingTest);
+INSTANTIATE_BOTH_WAYS(WritingTest);
 
 // The lines successive reads deliver while the end-of-file test gives 0.
-TEST_F(ReadingTest, LinesOfADiskFile) {
+TEST_P(ReadingTest, LinesOfADiskFile) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -56,7 +58,7 @@ TEST_F(ReadingTest, LinesOfADiskFile) {
   }
 }
 
-TEST_F(ReadingTest, ReadingPastTheEndFailsAndKeepsTheVariable) {
+TEST_P(ReadingTest, ReadingPastTheEndFailsAndKeepsTheVariable) {
   fake_.AddFile(kIn, "AB");
   OpenInput("IN.TXT");
   EXPECT_EQ(ReadLine(), "AB");
@@ -67,13 +69,13 @@ TEST_F(ReadingTest, ReadingPastTheEndFailsAndKeepsTheVariable) {
   EXPECT_EQ(line, "kept");
 }
 
-TEST_F(ReadingTest, EmptyFileFailsARead) {
+TEST_P(ReadingTest, EmptyFileFailsARead) {
   fake_.AddFile(kIn, "");
   OpenInput("IN.TXT");
   EXPECT_EQ(ErrorOf([&] { ReadLine(); }), core::kInputPastEndOfFile);
 }
 
-TEST_F(ReadingTest, BytesAfterTheFirst1AhAreNeverRead) {
+TEST_P(ReadingTest, BytesAfterTheFirst1AhAreNeverRead) {
   fake_.AddFile(kIn, "\x1a" + std::string(2000, 'x'));
   OpenInput("IN.TXT");
   EXPECT_EQ(files_.EndOfFile(1), -1);
@@ -81,7 +83,7 @@ TEST_F(ReadingTest, BytesAfterTheFirst1AhAreNeverRead) {
   EXPECT_EQ(fake_.CallsOf(Op::kRead).size(), 1u);
 }
 
-TEST_F(ReadingTest, ReadsInBlocksAndTheEndTestCostsNoExtraPass) {
+TEST_P(ReadingTest, ReadsInBlocksAndTheEndTestCostsNoExtraPass) {
   const std::string line(kBlockSize * 2 + 10, 'x');
   fake_.AddFile(kIn, line + "\r\n");
   OpenInput("IN.TXT");
@@ -93,7 +95,7 @@ TEST_F(ReadingTest, ReadsInBlocksAndTheEndTestCostsNoExtraPass) {
   EXPECT_EQ(fake_.CallsOf(Op::kRead).size(), 4u);
 }
 
-TEST_F(ReadingTest, LongestLineAndOneByteMore) {
+TEST_P(ReadingTest, LongestLineAndOneByteMore) {
   const std::string longest(32767, 'L');
   fake_.AddFile(kIn, longest + "\r\n" + longest + "M\r\nNEXT\r\n");
   OpenInput("IN.TXT");
@@ -106,7 +108,7 @@ TEST_F(ReadingTest, LongestLineAndOneByteMore) {
   EXPECT_EQ(ReadLine(), "NEXT");
 }
 
-TEST_F(ReadingTest, AnOverlongLineFailsAtTheJoinOfItsPieces) {
+TEST_P(ReadingTest, AnOverlongLineFailsAtTheJoinOfItsPieces) {
   // Lines are joined in pieces of 255: the 129th piece passes 32,767 bytes
   // and fails as soon as it is complete.
   constexpr std::size_t kFailsAt = 129 * 255;
@@ -116,7 +118,7 @@ TEST_F(ReadingTest, AnOverlongLineFailsAtTheJoinOfItsPieces) {
   EXPECT_EQ(ReadLine(), "REST");
 }
 
-TEST_F(ReadingTest, CharacterDeviceDeliversByteByByteAnd1AhIsOrdinary) {
+TEST_P(ReadingTest, CharacterDeviceDeliversByteByByteAnd1AhIsOrdinary) {
   fake_.AddCharacterDevice("C:\\WORK\\TTY", "AB\x1a\r\nC");
   OpenInput("TTY");
   EXPECT_EQ(ReadAll(), (std::vector<std::string>{"AB\x1a", "C"}));
@@ -124,7 +126,7 @@ TEST_F(ReadingTest, CharacterDeviceDeliversByteByByteAnd1AhIsOrdinary) {
   EXPECT_EQ(fake_.CallsOf(Op::kRawMode).size(), 1u);
 }
 
-TEST_F(ReadingTest, EndOfFileTestOnBadNumbers) {
+TEST_P(ReadingTest, EndOfFileTestOnBadNumbers) {
   fake_.AddFile(kOut, "");
   OpenOutput("OUT.TXT");
   EXPECT_EQ(ErrorOf([&] { files_.EndOfFile(1); }), core::kBadFileNameOrNumber);
@@ -222,7 +224,7 @@ TEST_F(OpeningTest, RefusedRawModeFreesTheNumber) {
   EXPECT_EQ(fake_.open_handles(), 0);
 }
 
-TEST_F(WritingTest, LineBytesGoOutUnchangedWithCrLf) {
+TEST_P(WritingTest, LineBytesGoOutUnchangedWithCrLf) {
   OpenOutput("OUT.TXT");
   WriteLine("ABC");
   WriteLine("");
@@ -234,7 +236,7 @@ TEST_F(WritingTest, LineBytesGoOutUnchangedWithCrLf) {
 
 // The file's bytes reach the host in writes of exactly 512 bytes, each made
 // when a further byte arrives while 512 are waiting, and the rest at closing.
-TEST_F(WritingTest, WriteOutsInBlocksAfterOneCut) {
+TEST_P(WritingTest, WriteOutsInBlocksAfterOneCut) {
   struct Case {
     std::size_t total;
     std::vector<std::size_t> writes_before_close;
@@ -271,14 +273,14 @@ TEST_F(WritingTest, WriteOutsInBlocksAfterOneCut) {
   }
 }
 
-TEST_F(WritingTest, ClosingWithNothingWrittenEmptiesTheFile) {
+TEST_P(WritingTest, ClosingWithNothingWrittenEmptiesTheFile) {
   fake_.AddFile(kOut, "old contents");
   OpenOutput("OUT.TXT");
   files_.Close(2);
   EXPECT_EQ(fake_.Contents(kOut), "");
 }
 
-TEST_F(WritingTest, FullDiskClosesTheFileKeepsWhatWasWrittenOut) {
+TEST_P(WritingTest, FullDiskClosesTheFileKeepsWhatWasWrittenOut) {
   fake_.SetDiskFree(kBlockSize + 100);
   OpenOutput("OUT.TXT");
   const std::string line(kBlockSize - 2, 'a');
@@ -292,7 +294,7 @@ TEST_F(WritingTest, FullDiskClosesTheFileKeepsWhatWasWrittenOut) {
   EXPECT_EQ(ErrorOf([&] { files_.Close(2); }), 0);
 }
 
-TEST_F(WritingTest, FullDiskAtClosingStillFreesTheNumber) {
+TEST_P(WritingTest, FullDiskAtClosingStillFreesTheNumber) {
   fake_.SetDiskFree(3);
   OpenOutput("OUT.TXT");
   WriteLine("ABCDEF");
@@ -301,7 +303,7 @@ TEST_F(WritingTest, FullDiskAtClosingStillFreesTheNumber) {
   EXPECT_EQ(fake_.Contents(kOut), "ABC");
 }
 
-TEST_F(WritingTest, RefusedWriteOutLosesTheBlockButKeepsTheFile) {
+TEST_P(WritingTest, RefusedWriteOutLosesTheBlockButKeepsTheFile) {
   OpenOutput("OUT.TXT");
   fake_.FailCall(Op::kWrite, 2, Condition::kAccessDenied);  // after the cut
   WriteLine(std::string(kBlockSize - 2, 'a'));
@@ -312,7 +314,7 @@ TEST_F(WritingTest, RefusedWriteOutLosesTheBlockButKeepsTheFile) {
   EXPECT_EQ(fake_.Contents(kOut), "c\r\n");
 }
 
-TEST_F(WritingTest, SelectionRefusals) {
+TEST_P(WritingTest, SelectionRefusals) {
   fake_.AddFile(kIn, "x");
   OpenInput("IN.TXT");
   OpenOutput("OUT.TXT");
@@ -332,7 +334,7 @@ TEST_F(WritingTest, SelectionRefusals) {
             0);
 }
 
-TEST_F(WritingTest, WriteWithNoFileSelectedGoesToTheConsole) {
+TEST_P(WritingTest, WriteWithNoFileSelectedGoesToTheConsole) {
   OpenOutput("OUT.TXT");
   WriteLine("to file");
   files_.WriteLine("to console");
@@ -344,7 +346,7 @@ TEST_F(WritingTest, WriteWithNoFileSelectedGoesToTheConsole) {
   EXPECT_EQ(fake_.Stdout(), "to console\r\nconsole again\r\n");
 }
 
-TEST_F(WritingTest, CharacterDeviceGetsEachStatementAndDrops1Ah) {
+TEST_P(WritingTest, CharacterDeviceGetsEachStatementAndDrops1Ah) {
   fake_.AddCharacterDevice("C:\\WORK\\NUL", "");
   OpenOutput("NUL");
   WriteLine(

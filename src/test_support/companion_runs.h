@@ -1,8 +1,10 @@
 // For the end-to-end tests of drovalin-check: a scratch folder, and a run of
 // either built program in it with standard output and standard error kept
-// apart, through the project's one child-process runner.
-#ifndef DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
-#define DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
+// apart, through the project's one child-process runner. The tests that
+// include it are built with the programs' paths (DROVALIN_BINARY,
+// DROVALIN_CHECK_BINARY).
+#ifndef DROVALIN_TEST_SUPPORT_COMPANION_RUNS_H_
+#define DROVALIN_TEST_SUPPORT_COMPANION_RUNS_H_
 
 #include <map>
 #include <string>
@@ -11,15 +13,15 @@
 #include "test_support/child_process.h"
 #include "test_support/scratch_folder.h"
 
-namespace check_test {
+namespace test_support {
 
 // A fresh folder, removed with everything in it when the object goes.
-class Folder : public test_support::ScratchFolder {
+class Folder : public ScratchFolder {
  public:
   Folder() : ScratchFolder("drovalin-check") {}
 };
 
-using Ran = test_support::Ended;
+using Ran = Ended;
 
 // Runs `binary` with `args` in `folder`, in a session of its own (no
 // controlling terminal), standard input empty, standard output and standard
@@ -40,8 +42,10 @@ RanOnTerminal RunOnTerminal(const std::string& folder,
                             const std::string& binary,
                             const std::vector<std::string>& args);
 
-std::string DrovalinBinary();
-std::string CheckBinary();
+#ifdef DROVALIN_CHECK_BINARY
+inline std::string DrovalinBinary() { return DROVALIN_BINARY; }
+inline std::string CheckBinary() { return DROVALIN_CHECK_BINARY; }
+#endif
 
 // How the account and the trace name a file in `folder`: {DOS} in `text`
 // becomes the folder's full DOS name, {HOST} its host path.
@@ -51,6 +55,6 @@ std::string Expand(std::string text, const Folder& folder);
 std::vector<std::string> LinesAfter(const std::string& text,
                                     const std::string& prefix);
 
-}  // namespace check_test
+}  // namespace test_support
 
-#endif  // DROVALIN_CHECK_CHECK_TEST_SUPPORT_H_
+#endif  // DROVALIN_TEST_SUPPORT_COMPANION_RUNS_H_

@@ -1,10 +1,10 @@
-#include "check/check_test_support.h"
+#include "test_support/companion_runs.h"
 
 #include <chrono>
 #include <sstream>
 #include <utility>
 
-namespace check_test {
+namespace test_support {
 
 namespace {
 
@@ -12,10 +12,9 @@ namespace {
 // instead of ending is what the limit catches.
 constexpr auto kRunLimit = std::chrono::seconds(20);
 
-test_support::Child ChildOf(const std::string& folder,
-                            const std::string& binary,
-                            const std::vector<std::string>& args) {
-  test_support::Child child;
+Child ChildOf(const std::string& folder, const std::string& binary,
+              const std::vector<std::string>& args) {
+  Child child;
   child.argv.push_back(binary);
   child.argv.insert(child.argv.end(), args.begin(), args.end());
   child.dir = folder;
@@ -26,24 +25,23 @@ test_support::Child ChildOf(const std::string& folder,
 
 Ran RunIn(const std::string& folder, const std::string& binary,
           const std::vector<std::string>& args, long file_size_limit) {
-  test_support::Child child = ChildOf(folder, binary, args);
+  Child child = ChildOf(folder, binary, args);
   child.own_session = true;
   child.file_size_limit = file_size_limit;
-  test_support::Pipes pipes;
+  Pipes pipes;
   pipes.stdin_null = true;
   pipes.capture_stderr = true;
   pipes.time_limit = kRunLimit;
-  return test_support::Run(child, pipes);
+  return Run(child, pipes);
 }
 
 RanOnTerminal RunOnTerminal(const std::string& folder,
                             const std::string& binary,
                             const std::vector<std::string>& args) {
-  test_support::Child child = ChildOf(folder, binary, args);
+  Child child = ChildOf(folder, binary, args);
   // A terminal that could show the screen, were it ever used.
   child.env["TERM"] = "xterm";
-  const test_support::EndedOnTerminal ended =
-      test_support::RunOnTerminal(child, kRunLimit);
+  const EndedOnTerminal ended = RunOnTerminal(child, kRunLimit);
   return RanOnTerminal{ended.ended, ended.modes_changed};
 }
 
@@ -75,7 +73,4 @@ std::vector<std::string> LinesAfter(const std::string& text,
   return found;
 }
 
-std::string DrovalinBinary() { return DROVALIN_BINARY; }
-std::string CheckBinary() { return DROVALIN_CHECK_BINARY; }
-
-}  // namespace check_test
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "check/name_on_host.h"
+#include "check/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 // What reaches the terminal of a name: no byte a terminal could take for a
 // control, whole UTF-8 characters as they are.
-TEST(NameOnHostTest, PrintableLeavesNoControlByte) {
+TEST(PrintableTest, LeavesNoControlByteAndReadsBackAsTheBytes) {
   struct Case {
     std::string text;
     std::string shown;
@@ -28,6 +28,11 @@ TEST(NameOnHostTest, PrintableLeavesNoControlByte) {
       {"\x82\xe9", "\\x82\\xE9"},                // code page 437 bytes
       {"\xe2\x82", "\\xE2\\x82"},                // a character cut short
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // beyond the first plane
+      // A backslash that could begin an escape is one itself.
+      {"C:\\X\\\x80", "C:\\X\\\\\\x80"},
+      {"C:\\x41\\xyz", "C:\\\\x41\\xyz"},
+      {"\\\\SERVER", "\\\\\\SERVER"},
+      {"C:\\WORK\\IN.TXT", "C:\\WORK\\IN.TXT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
