@@ -240,9 +240,10 @@ fuzz: fuzz-packages fuzz-build
 	fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The hot paths (Google Benchmark), then the whole program on generated
-# reports of 1 MiB to 1 GiB against the floor, dd, cat, mawk and gawk, and
-# every road (pipe input, NUL output, short lines, heading lines, a 4 KB
-# run, a terminal) against its floor. BENCH_ARGS passes options on, e.g.
+# reports of 1 MiB to 1 GiB against the floor and mawk, and every road (the
+# main road, 4-byte lines, heading lines, a 4 KB run against the plainest
+# copy, pipe input, NUL output, a terminal) against its floor, with the
+# outputs already there and fresh. BENCH_ARGS passes options on, e.g.
 # BENCH_ARGS="--skip-1g --runs 3".
 BENCH_ARGS ?=
 bench: bench-packages
@@ -251,7 +252,7 @@ bench: bench-packages
 	./$(BENCH_BUILD)/bench/drovalin_microbench --benchmark_min_time=0.2
 	python3 bench/run_bench.py --drovalin $(BENCH_BUILD)/drovalin \
 	  --floor $(BENCH_BUILD)/bench/drovalin_floor \
-	  --floor-static $(BENCH_BUILD)/bench/drovalin_floor_static \
+	  --copy $(BENCH_BUILD)/bench/drovalin_copy \
 	  --data $(BENCH_BUILD)/reports $(BENCH_ARGS)
 
 clean:

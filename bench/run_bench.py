@@ -1,32 +1,33 @@
 #!/usr/bin/env python3
-"""The whole program against the floor, dd, cat and the same job in awk.
+"""The whole program against the floor and the plainest copy, road by road.
 
 Generates deterministic reports (a few heading lines, then body lines of 20
-to 120 bytes with CR LF; and for the roads below, reports of 4-byte lines
-and of heading lines for their first half), then runs each command several
-times, alternating:
+to 120 bytes with CR LF; reports of 4-byte lines; reports whose first half
+is heading lines), checks that drovalin, the floor and the same job in mawk
+give the same bytes, and times pairs of commands, A B A B, the ratio of a
+pair taken pair by pair and its median reported:
 
-  floor in out > /dev/null         the least a program must do for these
-                                   bytes, without the DOS rules (bench/floor)
-  dd bs=64k                        a plain copy through user space
-  cat in > out                     a plain copy (in the kernel, where it can)
-  drovalin in out > /dev/null      standard output to the null device
-  drovalin in out > file           standard output to a file
-  mawk / gawk                      the same job: heading lines to standard
-                                   output, every later line but the last,
-                                   less three bytes, to the output file and
-                                   to standard output (> /dev/null)
+  drovalin in out > /dev/null   the program, standard output to the null
+                                device
+  floor in out > /dev/null      the least a program must do for these
+                                bytes without the DOS rules (bench/floor.cpp)
+  copy in out                   the plainest copy, linked statically
+                                (bench/copy.cpp), for a 4 KB report
 
-Wall time is taken around the start and the wait of each command, CPU time
-(user + system) from wait4. It prints the medians and the ratios, the peak
-resident memory of drovalin, then a 4 KB report run many times against cat,
-mawk and the floor linked statically with the system calls of one run
-counted. Then every road side by side, each against its own floor: the main
-road, input from a pipe, output to NUL, 4-byte lines, a report half heading
-lines, the 4 KB run and the console on a terminal, with the instructions a
-line from callgrind where valgrind is installed; and last the goals, each
-as met or not. Before timing, it checks that drovalin, the floor and mawk
-give the same bytes.
+Each road is timed twice: with the output file already there, holding what
+the last run wrote, as in a nightly job, and fresh, with no output file.
+Before every timed run the output is put in that state and written to the
+disk, so that no run pays for the writing of another's. Wall time is taken
+around the start and the wait of each command, CPU time (user + system)
+from wait4.
+
+It prints the machine and its load, one table of report sizes (drovalin
+against the floor, mawk against drovalin, peak memory), one table of every
+road (the main road, 4-byte lines, heading lines, a 4 KB run, input from a
+pipe, output to NUL, the console on a terminal) with the instructions a
+line of drovalin and of the floor where valgrind is installed, and last the
+goals, each as met or not. The size table's row of the roads' size is the
+main road's measurement itself, so the two tables agree.
 """
 
 import argparse
@@ -46,7 +47,8 @@ import threading
 import time
 
 MIB = 1024 * 1024
-SIZES = {"4K": 4096, "1M": MIB, "16M": 16 * MIB, "256M": 256 * MIB, "1G": 1024 * MIB}
+SIZES = {"4K": 4096, "1M": MIB, "16M": 16 * MIB, "32M": 32 * MIB, "256M": 256 * MIB,
+         "1G": 1024 * MIB}
 # The kinds of report: the letter that begins the file's name, and what its
 # lines are.
 KINDS = {"report": "r", "short": "s", "heading": "h"}
@@ -61,19 +63,21 @@ AWK_BEGIN = "BEGIN { heading = 1 }"
 
 TIME = "/usr/bin/time"  # GNU time, for the peak resident memory
 STRACE = "strace"
-VALGRIND = "valgrind"  # optional: instructions a line
+VALGRIND = "valgrind"  # instructions a line
 
-# The goals, each at most.
-GOAL_CPU_TO_FLOOR = 1.5    # 256M, CPU, drovalin / floor
-GOAL_WALL_TO_DD = 1.5      # 256M, wall, drovalin / dd
-GOAL_PIPE_TO_FILE = 1.2    # wall, input from a pipe / from the file
-GOAL_NUL_TO_FILE = 1.2     # wall, output to NUL / to a file
-GOAL_SHORT_TO_FLOOR = 2.0  # CPU, 4-byte lines, drovalin / floor
-GOAL_SMALL_TO_CAT = 0.8    # 4K, wall of one run, drovalin / cat
-GOAL_RSS_KIB = 4 * 1024    # peak resident memory at any size
+# The goals, each at most; the roads' outputs already there.
+GOAL_CPU_TO_FLOOR = 1.2     # 256M, CPU, drovalin / floor
+GOAL_WALL_TO_FLOOR = 1.2    # 256M, wall, drovalin / floor
+GOAL_SHORT_TO_FLOOR = 1.5   # 32M of 4-byte lines, CPU, drovalin / floor
+GOAL_SMALL_TO_COPY = 1.05   # 4K, wall of one run, drovalin / copy
+GOAL_PIPE_TO_FILE = 1.2     # wall, input from a pipe / from the file
+GOAL_NUL_TO_FILE = 1.2      # wall, output to NUL / to a file
+GOAL_RSS_KIB = 4 * 1024     # peak resident memory at any size
+SHORT_SIZE = "32M"          # the 4-byte lines
 SMALL_RUNS = 300
-TERMINAL_SIZE = "16M"      # the console on a terminal: a terminal is slow
-CALLGRIND_SIZE = "16M"     # instructions a line, counted on this size
+TERMINAL_SIZE = "16M"       # the console on a terminal: a terminal is slow
+CALLGRIND_SIZE = "16M"      # instructions a line, counted on this size
+MAWK_RUNS = 3
 
 # --- Reports.
 
@@ -245,21 +249,35 @@ def syscall_counts(argv, cwd, stdout_path):
         return counts
 
 
-def commands(tools, report):
-    """name -> (argv, standard output, files to remove before the run)."""
-    out = "out.txt"
-    awk = lambda tool: ([tool, "-v", "out=" + out, AWK_BEGIN + " " + AWK_JOB, report],
-                        os.devnull, [out])
-    return collections.OrderedDict([
-        ("floor", ([tools.floor, report, out], os.devnull, [out])),
-        ("dd bs=64k", (["dd", "if=" + report, "of=" + out, "bs=64k", "status=none"],
-                       os.devnull, [out])),
-        ("cat", (["cat", report], out, [out])),
-        ("drovalin >/dev/null", ([tools.drovalin, report, out], os.devnull, [out])),
-        ("drovalin >file", ([tools.drovalin, report, out], "stdout.txt", [out, "stdout.txt"])),
-        ("mawk", awk("mawk")),
-        ("gawk", awk("gawk")),
-    ])
+
+
+# --- The state of an output before a run.
+
+THERE, FRESH = "already there", "fresh"
+
+
+def settle(data_dir, names, outputs):
+    """Puts the outputs in the state a run starts from and writes them, and
+    the folder, to the disk: THERE keeps what the last run wrote, FRESH
+    removes it."""
+    for name in names:
+        path = os.path.join(data_dir, name)
+        if outputs == FRESH:
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
+        elif os.path.exists(path):
+            fd = os.open(path, os.O_RDONLY)
+            try:
+                os.fsync(fd)
+            finally:
+                os.close(fd)
+    fd = os.open(data_dir, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+    finally:
+        os.close(fd)
 
 
 def remove(data_dir, names):
@@ -280,21 +298,23 @@ def same_bytes(a, b):
                 return True
 
 
-def check_same_job(tools, data_dir, report):
+def check_same_job(args, report, with_mawk=True):
     """drovalin, the floor and mawk write the same output file and standard
     output."""
-    j = lambda name: os.path.join(data_dir, name)
-    run([tools.drovalin, report, "out.txt"], data_dir, os.devnull, j("stdout.txt"))
-    run([tools.floor, report, "floor.txt"], data_dir, os.devnull, j("floorout.txt"))
-    run(["mawk", "-v", "out=awk.txt", AWK_BEGIN + " " + AWK_JOB, report],
-        data_dir, os.devnull, j("awkout.txt"))
-    same = (same_bytes(j("out.txt"), j("awk.txt")) and
-            same_bytes(j("stdout.txt"), j("awkout.txt")) and
-            same_bytes(j("out.txt"), j("floor.txt")) and
-            same_bytes(j("stdout.txt"), j("floorout.txt")))
-    remove(data_dir, ["out.txt", "awk.txt", "stdout.txt", "awkout.txt",
-                      "floor.txt", "floorout.txt"])
-    return same
+    d = args.data
+    j = lambda name: os.path.join(d, name)
+    run([args.drovalin, report, "out.txt"], d, os.devnull, j("stdout.txt"))
+    run([args.floor, report, "floor.txt"], d, os.devnull, j("floorout.txt"))
+    pairs = [("out.txt", "floor.txt"), ("stdout.txt", "floorout.txt")]
+    if with_mawk:
+        run(["mawk", "-v", "out=awk.txt", AWK_BEGIN + " " + AWK_JOB, report],
+            d, os.devnull, j("awkout.txt"))
+        pairs += [("out.txt", "awk.txt"), ("stdout.txt", "awkout.txt")]
+    same = all(same_bytes(j(a), j(b)) for a, b in pairs)
+    remove(d, ["out.txt", "stdout.txt", "floor.txt", "floorout.txt", "awk.txt",
+               "awkout.txt"])
+    if not same:
+        sys.exit("drovalin, the floor and mawk disagree on %s" % report)
 
 
 def machine():
@@ -311,197 +331,54 @@ def machine():
     return "%d cores, %s, %s %s" % (os.cpu_count() or 0, model, u.sysname, u.release)
 
 
-# --- The benchmark.
+def load():
+    return "load average %.2f %.2f %.2f" % os.getloadavg()
+
+
+# --- Pairs of commands.
+
+class Command:
+    """A command, where its standard output goes, and the files it writes."""
+
+    def __init__(self, argv, stdout=os.devnull, outputs=("out.txt",)):
+        self.argv, self.stdout, self.outputs = list(argv), stdout, list(outputs)
+
 
 def stdout_of(data_dir, stdout):
     return stdout if stdout in (TERMINAL, os.devnull) else os.path.join(data_dir, stdout)
 
 
-def time_all(table, data_dir, runs):
-    names = list(table)
-    # A first run of each, untimed, puts the report in the page cache.
-    for name in names:
-        argv, stdout, outputs = table[name]
-        remove(data_dir, outputs)
-        run(argv, data_dir, os.devnull, stdout_of(data_dir, stdout))
-    results = {name: [] for name in names}
-    for i in range(runs):
-        # Alternating, in an order that turns by one each round.
-        for name in names[i % len(names):] + names[:i % len(names)]:
-            argv, stdout, outputs = table[name]
-            remove(data_dir, outputs)
-            results[name].append(run(argv, data_dir, os.devnull, stdout_of(data_dir, stdout)))
-    for name in names:
-        remove(data_dir, table[name][2])
-    return results
+def run_command(data_dir, command, outputs):
+    settle(data_dir, command.outputs, outputs)
+    return run(command.argv, data_dir, os.devnull, stdout_of(data_dir, command.stdout))
 
 
-def medians(results):
-    return {name: Run(statistics.median(r.seconds for r in rs),
-                      statistics.median(r.user for r in rs),
-                      statistics.median(r.system for r in rs))
-            for name, rs in results.items()}
+class Pair:
+    """A timed against B, runs of each in turn, A B then B A, each run from
+    the same state of its outputs; the ratios are the medians of the pairs'."""
 
+    def __init__(self, data_dir, a, b, outputs, runs):
+        # A first run of each, untimed, puts the report in the page cache and
+        # leaves an output for the next.
+        for command in (a, b):
+            remove(data_dir, command.outputs)
+            run_command(data_dir, command, THERE)
+        self.a, self.b = [], []
+        for i in range(runs):
+            order = [(a, self.a), (b, self.b)]
+            for command, results in (order if i % 2 == 0 else order[::-1]):
+                results.append(run_command(data_dir, command, outputs))
+        for command in (a, b):
+            remove(data_dir, command.outputs)
 
-def drovalin_rss_kib(tools, data_dir, report):
-    out = os.path.join(data_dir, "out.txt")
-    kib = peak_rss_kib([tools.drovalin, report, "out.txt"], data_dir, os.devnull)
-    remove(data_dir, ["out.txt"])
-    return kib
+    def ratio(self, figure):
+        pick = (lambda r: r.cpu) if figure == "cpu" else (lambda r: r.seconds)
+        return statistics.median(pick(x) / pick(y) for x, y in zip(self.a, self.b))
 
-
-def bench_size(args, label):
-    data_dir = args.data
-    report = report_name(label)
-    path = ensure_report(data_dir, label)
-    size = os.path.getsize(path)
-    runs = args.runs if SIZES[label] < 1024 * MIB else max(3, args.runs // 2)
-    table = commands(args, report)
-    if not check_same_job(args, data_dir, report):
-        sys.exit("drovalin, the floor and mawk disagree on %s" % path)
-    results = time_all(table, data_dir, runs)
-    med = medians(results)
-    cpu = {name: statistics.median(r.cpu for r in rs) for name, rs in results.items()}
-    rss = drovalin_rss_kib(args, data_dir, report)
-    d = "drovalin >/dev/null"
-    print()
-    print("%s report: %d bytes; %d runs each, medians; outputs equal to mawk's and the floor's"
-          % (label, size, runs))
-    print("  %-20s %8s %8s %8s %8s %9s %9s %8s %9s" %
-          ("command", "wall s", "user", "system", "cpu", "cpu/floor", "wall/dd", "x cat", "mawk / x"))
-    for name in table:
-        m = med[name]
-        print("  %-20s %8.3f %8.3f %8.3f %8.3f %9.2f %9.2f %8.2f %9.2f" % (
-            name, m.seconds, m.user, m.system, cpu[name],
-            cpu[name] / cpu["floor"], m.seconds / med["dd bs=64k"].seconds,
-            m.seconds / med["cat"].seconds, med["mawk"].seconds / m.seconds))
-    lines = max(1, sum(1 for _ in open(path, "rb")))
-    print("  drovalin: %.0f ns of user time a line (floor %.0f), peak RSS %.1f MiB" % (
-        1e9 * med[d].user / lines, 1e9 * med["floor"].user / lines, rss / 1024.0))
-    return {
-        "cpu_to_floor": cpu[d] / cpu["floor"],
-        "wall_to_dd": med[d].seconds / med["dd bs=64k"].seconds,
-        "rss_kib": rss,
-    }
-
-
-def bench_small(args):
-    """A 4 KB report, run many times: what starting and ending cost."""
-    data_dir = args.data
-    label = "4K"
-    report = report_name(label)
-    path = ensure_report(data_dir, label)
-    if not check_same_job(args, data_dir, report):
-        sys.exit("drovalin, the floor and mawk disagree on %s" % path)
-    table = commands(args, report)
-    for name in ("drovalin >file", "gawk", "dd bs=64k"):
-        del table[name]
-    # The least a program can cost here: linked as drovalin is, the same
-    # job with no DOS rules.
-    if args.floor_static:
-        table["floor, static"] = ([args.floor_static, report, "out.txt"], os.devnull,
-                                  ["out.txt"])
-    results = time_all(table, data_dir, args.small_runs)
-    med = medians(results)
-    cpu = {name: statistics.median(r.cpu for r in rs) for name, rs in results.items()}
-    d = "drovalin >/dev/null"
-    print()
-    print("4K report: %d bytes; %d runs each, alternating, medians of one run"
-          % (os.path.getsize(path), args.small_runs))
-    print("  %-20s %9s %9s %8s" % ("command", "wall ms", "cpu ms", "x cat"))
-    for name in table:
-        print("  %-20s %9.3f %9.3f %8.2f" % (
-            name, 1e3 * med[name].seconds, 1e3 * cpu[name],
-            med[name].seconds / med["cat"].seconds))
-    summary = {"small_to_cat": med[d].seconds / med["cat"].seconds,
-               "rss_kib": drovalin_rss_kib(args, data_dir, report)}
-    if "floor, static" in med:
-        summary["floor_to_cat"] = med["floor, static"].seconds / med["cat"].seconds
-    if shutil.which(STRACE):
-        counts = syscall_counts([args.drovalin, report, "out.txt"], data_dir, os.devnull)
-        remove(data_dir, ["out.txt"])
-        total = sum(counts.values())
-        print("  system calls of one drovalin run: %d (%s)" % (
-            total, ", ".join("%s %d" % kv for kv in
-                             sorted(counts.items(), key=lambda kv: -kv[1]))))
-        summary["syscalls"] = total
-    return summary
-
-
-# --- Every road, each against its floor.
-
-def check_same_bytes(args, report, stdout=os.devnull):
-    """drovalin and the floor write the same output file and console."""
-    d = args.data
-    j = lambda name: os.path.join(d, name)
-    run([args.drovalin, report, "out.txt"], d, os.devnull, j("stdout.txt"))
-    run([args.floor, report, "floor.txt"], d, os.devnull, j("floorout.txt"))
-    same = (same_bytes(j("out.txt"), j("floor.txt")) and
-            same_bytes(j("stdout.txt"), j("floorout.txt")))
-    remove(d, ["out.txt", "floor.txt", "stdout.txt", "floorout.txt"])
-    if not same:
-        sys.exit("drovalin and the floor disagree on %s" % report)
-
-
-def sh(command):
-    return ["sh", "-c", command]
-
-
-class Road:
-    """One road: two commands timed in turn, and the ratio of one of their
-    figures ("wall" or "cpu")."""
-
-    def __init__(self, name, label, a, b, versus, figure, goal=None, note=""):
-        self.name, self.label, self.a, self.b = name, label, a, b
-        self.versus, self.figure, self.goal, self.note = versus, figure, goal, note
-        self.ratio = None
-        self.seconds = None
-        self.instructions = None  # (drovalin, floor) a line, from callgrind
-
-
-def time_road(args, road):
-    results = time_all(collections.OrderedDict([("a", road.a), ("b", road.b)]),
-                       args.data, args.runs)
-    if road.figure == "cpu":
-        pick = lambda r: r.cpu
-    else:
-        pick = lambda r: r.seconds
-    # The ratio pair by pair, so that a drift of the machine's speed between
-    # rounds does not move it.
-    road.ratio = statistics.median(pick(a) / pick(b)
-                                   for a, b in zip(results["a"], results["b"]))
-    road.seconds = (statistics.median(pick(r) for r in results["a"]),
-                    statistics.median(pick(r) for r in results["b"]))
-
-
-def callgrind_instructions(argv):
-    """The instructions callgrind counts in one run, or None."""
-    with tempfile.NamedTemporaryFile("r", suffix=".callgrind") as log:
-        env = dict(os.environ, LC_ALL="C")
-        pid = os.posix_spawnp(VALGRIND, [VALGRIND, "--tool=callgrind",
-                                         "--callgrind-out-file=/dev/null",
-                                         "--log-file=" + log.name] + argv, env,
-                              file_actions=spawn_actions(os.devnull, os.devnull))
-        os.waitpid(pid, 0)
-        m = re.search(r"Collected\s*:\s*(\d+)", log.read())
-        return int(m.group(1)) if m else None
-
-
-def instructions_a_line(args, kind, size_label=CALLGRIND_SIZE):
-    """drovalin's and the floor's instructions a line on a report of `kind`."""
-    path = ensure_report(args.data, size_label, kind)
-    lines = count_lines(path)
-    here = os.getcwd()
-    os.chdir(args.data)
-    try:
-        figures = []
-        for program in (args.drovalin, args.floor):
-            n = callgrind_instructions([program, os.path.basename(path), "out.txt"])
-            figures.append(None if n is None else n / lines)
-        remove(args.data, ["out.txt"])
-    finally:
-        os.chdir(here)
-    return None if None in figures else tuple(figures)
+    @staticmethod
+    def median(results, figure):
+        pick = (lambda r: r.cpu) if figure == "cpu" else (lambda r: r.seconds)
+        return statistics.median(pick(r) for r in results)
 
 
 def count_lines(path):
@@ -509,73 +386,176 @@ def count_lines(path):
         return max(1, sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b"")))
 
 
-def bench_roads(args, small):
+def peak_rss_kib_of(args, report):
+    kib = peak_rss_kib([args.drovalin, report, "out.txt"], args.data, os.devnull)
+    remove(args.data, ["out.txt"])
+    return kib
+
+
+# --- The size table.
+
+def drovalin_and_floor(args, report):
+    return (Command([args.drovalin, report, "out.txt"]),
+            Command([args.floor, report, "out.txt"]))
+
+
+def bench_size(args, label, outputs=THERE):
+    """drovalin against the floor on a report of `label`, and mawk against
+    drovalin."""
+    report = os.path.basename(ensure_report(args.data, label))
+    check_same_job(args, report)
+    runs = args.runs if SIZES[label] < 1024 * MIB else max(3, args.runs // 2)
+    drovalin, floor = drovalin_and_floor(args, report)
+    pair = Pair(args.data, drovalin, floor, outputs, runs)
+    awk = Command(["mawk", "-v", "out=out.txt", AWK_BEGIN + " " + AWK_JOB, report])
+    mawk = Pair(args.data, awk, drovalin, THERE, MAWK_RUNS)
+    return {
+        "label": label,
+        "bytes": os.path.getsize(os.path.join(args.data, report)),
+        "lines": count_lines(os.path.join(args.data, report)),
+        "pair": pair,
+        "mawk": mawk.ratio("wall"),
+        "rss_kib": peak_rss_kib_of(args, report),
+    }
+
+
+def print_sizes(rows, runs):
+    print()
+    print("report sizes: drovalin against the floor, outputs already there, "
+          "%d pairs each (medians)" % runs)
+    print("  %-6s %10s %9s %9s %9s %9s %9s %9s %10s %9s" % (
+        "report", "lines", "floor s", "drovalin", "cpu/floor", "wall/flr",
+        "ns/line", "floor ns", "mawk / d.", "peak RSS"))
+    for row in rows:
+        p = row["pair"]
+        print("  %-6s %10d %9.3f %9.3f %9.2f %9.2f %9.1f %9.1f %10.1f %7.1f M" % (
+            row["label"], row["lines"], Pair.median(p.b, "wall"), Pair.median(p.a, "wall"),
+            p.ratio("cpu"), p.ratio("wall"),
+            1e9 * Pair.median(p.a, "cpu") / row["lines"],
+            1e9 * Pair.median(p.b, "cpu") / row["lines"],
+            row["mawk"], row["rss_kib"] / 1024.0))
+
+
+# --- Every road.
+
+class Road:
+    """One road: two commands timed in pairs, with the outputs already there
+    and fresh, and the ratio of one figure ("wall" or "cpu")."""
+
+    def __init__(self, name, label, a, b, versus, figure, goal=None, kind=None,
+                 note=""):
+        self.name, self.label, self.a, self.b = name, label, a, b
+        self.versus, self.figure, self.goal, self.kind = versus, figure, goal, kind
+        self.note = note
+        self.ratios = {}  # outputs -> ratio
+        self.instructions = None  # (drovalin, floor) a line, from callgrind
+
+
+def callgrind_instructions(argv, cwd):
+    """The instructions callgrind counts in one run, or None."""
+    with tempfile.NamedTemporaryFile("r", suffix=".callgrind") as log:
+        env = dict(os.environ, LC_ALL="C")
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            pid = os.posix_spawnp(VALGRIND, [VALGRIND, "--tool=callgrind",
+                                             "--callgrind-out-file=/dev/null",
+                                             "--log-file=" + log.name] + argv, env,
+                                  file_actions=spawn_actions(os.devnull, os.devnull))
+            os.waitpid(pid, 0)
+        finally:
+            os.chdir(here)
+        m = re.search(r"Collected\s*:\s*(\d+)", log.read())
+        return int(m.group(1)) if m else None
+
+
+def instructions_a_line(args, kind):
+    """drovalin's and the floor's instructions a line on a report of `kind`."""
+    path = ensure_report(args.data, CALLGRIND_SIZE, kind)
+    lines = count_lines(path)
+    figures = []
+    for program in (args.drovalin, args.floor):
+        n = callgrind_instructions([program, os.path.basename(path), "out.txt"], args.data)
+        figures.append(None if n is None else n / lines)
+    remove(args.data, ["out.txt"])
+    return None if None in figures else tuple(figures)
+
+
+def sh(command):
+    return ["sh", "-c", command]
+
+
+def bench_roads(args, main_there):
     label = args.road_size
     d = args.data
     report = os.path.basename(ensure_report(d, label))
-    short = os.path.basename(ensure_report(d, label, "short"))
+    short = os.path.basename(ensure_report(d, SHORT_SIZE, "short"))
     heading = os.path.basename(ensure_report(d, label, "heading"))
+    small = os.path.basename(ensure_report(d, "4K"))
     on_terminal = os.path.basename(ensure_report(d, TERMINAL_SIZE))
-    for r in (report, short, heading, on_terminal):
-        check_same_bytes(args, r)
-    out = ["out.txt"]
-    drovalin = lambda r, o="out.txt": ([args.drovalin, r, o], os.devnull, out)
-    floor = lambda r: ([args.floor, r, "out.txt"], os.devnull, out)
-    via_sh = lambda command: (sh(command), os.devnull, out)
+    for r in (short, heading, small, on_terminal):
+        check_same_job(args, r, with_mawk=False)
+    drovalin = lambda r, o="out.txt": Command([args.drovalin, r, o],
+                                              outputs=() if o == "nul" else (o,))
+    floor = lambda r: Command([args.floor, r, "out.txt"])
     roads = [
         Road("main road", label, drovalin(report), floor(report), "floor", "cpu",
-             GOAL_CPU_TO_FLOOR),
-        Road("main road", label, drovalin(report),
-             (["dd", "if=" + report, "of=out.txt", "bs=64k", "status=none"],
-              os.devnull, out), "dd bs=64k", "wall", GOAL_WALL_TO_DD),
+             GOAL_CPU_TO_FLOOR, kind="report"),
+        Road("main road", label, drovalin(report), floor(report), "floor", "wall",
+             GOAL_WALL_TO_FLOOR),
+        Road("4-byte lines", SHORT_SIZE, drovalin(short), floor(short), "floor", "cpu",
+             GOAL_SHORT_TO_FLOOR, kind="short"),
+        Road("half heading lines", label, drovalin(heading), floor(heading), "floor",
+             "cpu", kind="heading"),
+        Road("4 KB run", "4K", drovalin(small),
+             Command([args.copy, small, "out.txt"]), "copy", "wall", GOAL_SMALL_TO_COPY),
         Road("input from a pipe", label,
-             via_sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.drovalin)),
-             via_sh("exec %s %s out.txt" % (args.drovalin, report)),
+             Command(sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.drovalin))),
+             Command(sh("exec %s %s out.txt" % (args.drovalin, report))),
              "from the file", "wall", GOAL_PIPE_TO_FILE),
         Road("  the floor, the same", label,
-             via_sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.floor)),
-             via_sh("exec %s %s out.txt" % (args.floor, report)),
+             Command(sh("cat %s | exec %s /dev/stdin out.txt" % (report, args.floor))),
+             Command(sh("exec %s %s out.txt" % (args.floor, report))),
              "from the file", "wall"),
         Road("output to NUL", label, drovalin(report, "nul"), drovalin(report),
              "to a file", "wall", GOAL_NUL_TO_FILE),
-        Road("4-byte lines", label, drovalin(short), floor(short), "floor", "cpu",
-             GOAL_SHORT_TO_FLOOR),
-        Road("half heading lines", label, drovalin(heading), floor(heading), "floor",
-             "cpu"),
         Road("console on a terminal", TERMINAL_SIZE,
-             ([args.drovalin, on_terminal, "out.txt"], TERMINAL, out),
-             ([args.floor, on_terminal, "out.txt"], TERMINAL, out), "floor", "wall"),
+             Command([args.drovalin, on_terminal, "out.txt"], TERMINAL),
+             Command([args.floor, on_terminal, "out.txt"], TERMINAL), "floor", "wall"),
     ]
     for road in roads:
-        print("timing %s (%s) ..." % (road.name.strip(), road.versus), flush=True)
-        time_road(args, road)
+        for outputs in (THERE, FRESH):
+            if (road is roads[0] or road is roads[1]) and outputs == THERE and main_there:
+                road.ratios[outputs] = main_there.ratio(road.figure)
+                continue
+            print("timing %s (%s, %s) ..." % (road.name.strip(), road.versus, outputs),
+                  flush=True)
+            runs = args.small_runs if road.label == "4K" else args.runs
+            pair = Pair(d, road.a, road.b, outputs, runs)
+            road.ratios[outputs] = pair.ratio(road.figure)
     if shutil.which(VALGRIND):
         print("counting instructions ...", flush=True)
-        by_kind = {kind: instructions_a_line(args, kind) for kind in KINDS}
-        roads[0].instructions = by_kind["report"]
-        roads[5].instructions = by_kind["short"]
-        roads[6].instructions = by_kind["heading"]
-    small_road = Road("4 KB run", "4K", None, None, "cat", "wall", GOAL_SMALL_TO_CAT)
-    small_road.ratio = small["small_to_cat"]
-    if "floor_to_cat" in small:
-        small_road.note = "the static floor: %.2f x cat" % small["floor_to_cat"]
-    roads.insert(7, small_road)
-
-    print()
-    print("every road, side by side (%d runs each, alternating; the ratio is the "
-          "median of the pairs')" % args.runs)
-    print("  %-23s %-6s %-14s %-5s %7s %8s   %-17s %s" % (
-        "road", "report", "against", "of", "ratio", "goal", "", "instructions a line"))
-    for road in roads:
-        met = "" if road.goal is None else (
-            "met" if road.ratio <= road.goal else "NOT met")
-        goal = "" if road.goal is None else "<= %.1f" % road.goal
-        instructions = ("%.0f (floor %.0f)" % road.instructions
-                        if road.instructions else "")
-        print("  %-23s %-6s %-14s %-5s %7.2f %8s   %-17s %s" % (
-            road.name, road.label, road.versus, road.figure, road.ratio, goal, met,
-            instructions or road.note))
+        for road in roads:
+            if road.kind:
+                road.instructions = instructions_a_line(args, road.kind)
     return roads
+
+
+def print_roads(roads, runs, small_runs):
+    print()
+    print("every road, side by side (%d pairs each, the 4 KB run %d; the ratio is "
+          "the median of the pairs')" % (runs, small_runs))
+    print("  %-23s %-6s %-14s %-5s %8s %8s %8s   %-8s %s" % (
+        "road", "report", "against", "of", "there", "fresh", "goal", "", "instructions a line"))
+    for road in roads:
+        there, fresh = road.ratios[THERE], road.ratios[FRESH]
+        goal = "" if road.goal is None else "<= %.2f" % road.goal
+        met = "" if road.goal is None else ("met" if there <= road.goal else "NOT met")
+        instructions = ("%.0f (floor %.0f)" % road.instructions
+                        if road.instructions else road.note)
+        print("  %-23s %-6s %-14s %-5s %8.2f %8.2f %8s   %-8s %s" % (
+            road.name, road.label, road.versus, road.figure, there, fresh, goal, met,
+            instructions))
 
 
 def free_bytes(path):
@@ -584,7 +564,7 @@ def free_bytes(path):
 
 def goal_line(what, figure, limit, fmt):
     met = figure <= limit
-    print("  %-44s %s (goal at most %s): %s" % (
+    print("  %-48s %s (goal at most %s): %s" % (
         what, fmt % figure, fmt % limit, "met" if met else "NOT met"))
     return met
 
@@ -593,7 +573,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--drovalin", required=True, help="the program to measure")
     parser.add_argument("--floor", required=True, help="the floor program (bench/floor.cpp)")
-    parser.add_argument("--floor-static", help="the floor linked as drovalin is, for the 4 KB run")
+    parser.add_argument("--copy", required=True, help="the plainest copy (bench/copy.cpp)")
     parser.add_argument("--road-size", default="256M",
                         help="the report size of the roads, of " +
                         ", ".join(s for s in SIZES if s != "4K"))
@@ -601,57 +581,69 @@ def main():
     parser.add_argument("--sizes", default="1M,16M,256M,1G",
                         help="comma-separated, of " + ", ".join(s for s in SIZES if s != "4K"))
     parser.add_argument("--skip-1g", action="store_true", help="leave out the 1 GiB report")
-    parser.add_argument("--runs", type=int, default=5, help="timed runs of each command")
+    parser.add_argument("--runs", type=int, default=5, help="timed pairs of each road")
     parser.add_argument("--small-runs", type=int, default=SMALL_RUNS,
-                        help="runs of each command on the 4 KB report")
+                        help="timed pairs of the 4 KB run")
     args = parser.parse_args()
-    args.drovalin = os.path.abspath(args.drovalin)
-    args.floor = os.path.abspath(args.floor)
-    if args.floor_static:
-        args.floor_static = os.path.abspath(args.floor_static)
+    for name in ("drovalin", "floor", "copy"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
     args.road_size = args.road_size.upper()
     if args.road_size not in SIZES or args.road_size == "4K":
         sys.exit("unknown road size %s" % args.road_size)
     args.data = os.path.abspath(args.data)
     os.makedirs(args.data, exist_ok=True)
-    for tool in ("cat", "dd", "mawk", "gawk", TIME):
+    for tool in ("cat", "mawk", TIME):
         if shutil.which(tool) is None:
             sys.exit("%s is not installed" % tool)
-
     labels = [s.strip().upper() for s in args.sizes.split(",") if s.strip()]
     for label in labels:
         if label not in SIZES or label == "4K":
             sys.exit("unknown size %s" % label)
+
     print("machine: " + machine())
-    summary = {}
+    print("at the start: " + load())
+    rows = []
     for label in labels:
         if label == "1G" and args.skip_1g:
-            print("\n1G report: skipped (--skip-1g)")
+            print("1G report: skipped (--skip-1g)")
             continue
-        # The report, the output file and a file of standard output at once.
+        # The report, the output file and its last run's at once.
         needed = 3 * SIZES[label] + 64 * MIB
-        have = os.path.getsize(os.path.join(args.data, report_name(label))) \
-            if os.path.exists(os.path.join(args.data, report_name(label))) else 0
+        path = os.path.join(args.data, report_name(label))
+        have = os.path.getsize(path) if os.path.exists(path) else 0
         if free_bytes(args.data) + have < needed:
-            print("\n%s report: skipped, %d MiB free in %s, %d MiB needed" % (
+            print("%s report: skipped, %d MiB free in %s, %d MiB needed" % (
                 label, free_bytes(args.data) // MIB, args.data, needed // MIB))
             continue
-        summary[label] = bench_size(args, label)
-    small = bench_small(args)
-    roads = bench_roads(args, small)
+        print("timing the %s report ..." % label, flush=True)
+        rows.append(bench_size(args, label))
+    main_there = next((row["pair"] for row in rows if row["label"] == args.road_size), None)
+    roads = bench_roads(args, main_there)
+    small = os.path.basename(ensure_report(args.data, "4K"))
+    rss = max([peak_rss_kib_of(args, small)] + [row["rss_kib"] for row in rows])
+    syscalls = None
+    if shutil.which(STRACE):
+        counts = syscall_counts([args.drovalin, small, "out.txt"], args.data, os.devnull)
+        remove(args.data, ["out.txt"])
+        syscalls = (sum(counts.values()), counts)
 
+    print_sizes(rows, args.runs)
+    print_roads(roads, args.runs, args.small_runs)
+    if syscalls:
+        total, counts = syscalls
+        print("  system calls of one 4 KB run: %d (%s)" % (
+            total, ", ".join("%s %d" % kv for kv in
+                             sorted(counts.items(), key=lambda kv: -kv[1]))))
     print()
-    print("goals (standard output to /dev/null):")
+    print("goals (outputs already there, standard output to /dev/null):")
     met = True
     for road in roads:
         if road.goal is not None:
             met &= goal_line("%s %s: %s, drovalin / %s" % (
                 road.label, road.name.strip(), road.figure, road.versus),
-                road.ratio, road.goal, "%.2f")
-    rss = max([small["rss_kib"]] + [s["rss_kib"] for s in summary.values()])
+                road.ratios[THERE], road.goal, "%.2f")
     met &= goal_line("peak RSS at any size, MiB", rss / 1024.0, GOAL_RSS_KIB / 1024.0, "%.1f")
-    if "syscalls" in small:
-        print("  4K: %d system calls in one run" % small["syscalls"])
+    print("at the end: " + load())
     print("all goals met" if met else "not every goal is met")
 
 

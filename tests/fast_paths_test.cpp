@@ -56,6 +56,27 @@ class ByteByByteHost : public platform::ForwardingPlatform {
   }
 };
 
+// The host refusing the Nth write of a file's bytes, as a write fault;
+// every other call passed on.
+class RefusingHost : public platform::ForwardingPlatform {
+ public:
+  RefusingHost(platform::Platform& inner, long refused)
+      : ForwardingPlatform(inner), left_(refused) {}
+
+  Condition Write(Handle handle, const char* data, std::size_t size_bytes,
+                  std::size_t* written) override {
+    if (handle != platform::kStdOut && size_bytes > 0 && left_ > 0 &&
+        --left_ == 0) {
+      *written = 0;
+      return Condition::kWriteFault;
+    }
+    return ForwardingPlatform::Write(handle, data, size_bytes, written);
+  }
+
+ private:
+  long left_;
+};
+
 class FailureLog : public core::FailureObserver {
  public:
   void OnTrapped(const core::TrappedFailure& f) override {
@@ -79,8 +100,10 @@ enum class Way { kFast, kByteByByte };
 
 // In a child, in its folder: the program on in.txt and out.txt, the
 // trapped failures to failures.txt, standard output to console.out when
-// `console_to_file`; the exit status.
-int RunProgram(Way way, long file_size_limit, bool console_to_file) {
+// `console_to_file`, the `refused_write`th write of a file refused (0: none);
+// the exit status.
+int RunProgram(Way way, long file_size_limit, bool console_to_file,
+               long refused_write) {
   if (console_to_file) {
     const int console =
         ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -88,7 +111,8 @@ int RunProgram(Way way, long file_size_limit, bool console_to_file) {
     ::close(console);
   }
   const char* argv[] = {"drovalin", "in.txt", "out.txt", nullptr};
-  platform::posix::PosixPlatform host(3, argv);
+  platform::posix::PosixPlatform posix(3, argv);
+  RefusingHost host(posix, refused_write);
   ByteByByteHost byte_by_byte(host);
   driver::Program program(way == Way::kFast
                               ? static_cast<platform::Platform&>(host)
@@ -109,12 +133,13 @@ int RunProgram(Way way, long file_size_limit, bool console_to_file) {
 
 // The program in a forked copy of the test, in `dir`.
 test_support::Child ProgramChild(const std::string& dir, Way way,
-                                 long file_size_limit, bool console_to_file) {
+                                 long file_size_limit, bool console_to_file,
+                                 long refused_write = 0) {
   test_support::Child child;
   child.dir = dir;
   child.file_size_limit = file_size_limit;
   child.body = [=] {
-    return RunProgram(way, file_size_limit, console_to_file);
+    return RunProgram(way, file_size_limit, console_to_file, refused_write);
   };
   return child;
 }
@@ -136,11 +161,11 @@ Outcome Collect(const std::string& dir) {
 
 // The console through a pipe, which no file-size limit cuts.
 Outcome RunOnFile(const std::string& dir, const std::string& report, Way way,
-                  long file_size_limit = -1) {
+                  long file_size_limit = -1, long refused_write = 0) {
   WriteFile(dir + "/in.txt", report);
   ::unlink((dir + "/out.txt").c_str());
-  const test_support::Ended ended =
-      test_support::Run(ProgramChild(dir, way, file_size_limit, false));
+  const test_support::Ended ended = test_support::Run(
+      ProgramChild(dir, way, file_size_limit, false, refused_write));
   EXPECT_EQ(ended.status, 0);
   Outcome outcome = Collect(dir);
   outcome.console = ended.out;
@@ -226,9 +251,15 @@ class Reports {
  public:
   explicit Reports(unsigned seed) : rng_(seed) {}
 
+  // Half of them begin with heading lines, as many as a few hundred.
   std::string Make(std::size_t size) {
     std::string r;
-    if (Chance(2)) r += " HEADING\r\n";
+    if (Chance(2)) {
+      for (std::size_t n = 1 + Below(400); n > 0 && r.size() < size; --n) {
+        r += ' ';
+        AddLine(r);
+      }
+    }
     while (r.size() < size) AddLine(r);
     return r;
   }
@@ -401,6 +432,22 @@ TEST_F(FastPathsTest, UnderAFileSizeLimit) {
         "seed " + std::to_string(seed) + ", limit " + std::to_string(limit);
     const Outcome fast = RunOnFile(Fast(), report, Way::kFast, limit);
     ExpectSame(fast, RunOnFile(Slow(), report, Way::kByteByByte, limit), what);
+  }
+}
+
+// A write-out the host refuses, among the first blocks, which go through as
+// they come, and among those it holds in place, past the first 64 KiB; the
+// line that made it, and the lines after it, as the statements leave them.
+TEST_F(FastPathsTest, ARefusedWriteOut) {
+  std::string report = " H\r\n";
+  for (int i = 0; report.size() < 3 * kAhead; ++i) {
+    report += std::string(17 + i % 97, static_cast<char>('A' + i % 26));
+    report += "\r\n";
+  }
+  for (const long refused : {1, 2, 100, 128, 129, 130, 131, 200, 333}) {
+    const std::string what = "write " + std::to_string(refused) + " refused";
+    ExpectSame(RunOnFile(Fast(), report, Way::kFast, -1, refused),
+               RunOnFile(Slow(), report, Way::kByteByByte, -1, refused), what);
   }
 }
 

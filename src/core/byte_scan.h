@@ -172,6 +172,20 @@ inline std::size_t AtOrBelowByLanes(const char* data, std::size_t size,
   return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
 }
 
+// Four lanes of 16, inline: a call to 32-byte lanes costs its caller more
+// than the lanes save on 64 bytes. A byte at or below `highest` (below 80h)
+// is one whose saturating sum with 7Fh - highest keeps its high bit clear.
+inline std::uint64_t MarksAtOrBelowByLanes(const char* data,
+                                           unsigned char highest) {
+  const __m128i lift = _mm_set1_epi8(static_cast<char>(0x7F - highest));
+  auto above = [&](std::size_t at) -> std::uint64_t {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_adds_epu8(v, lift)));
+  };
+  return ~(above(0) | above(16) << 16 | above(32) << 32 | above(48) << 48);
+}
+
 #elif defined(DROVALIN_BYTE_SCAN_NEON)
 
 constexpr std::size_t kLane = 16;
@@ -256,6 +270,22 @@ inline std::size_t FindFirstAtOrBelow(const char* data, std::size_t size,
   return byte_scan_detail::AtOrBelowByLanes(data, size, highest);
 #else
   return byte_scan_detail::OneByOne(data, 0, size, ByteRange{highest, highest});
+#endif
+}
+
+// Bit i is set when byte i of the 64 bytes at `data` is at or below
+// `highest`, which is below 80h: one step of a walk over many short lines,
+// whose ends are taken from the marks one after another.
+inline std::uint64_t MarksAtOrBelow(const char* data, unsigned char highest) {
+#if defined(__SSE2__)
+  return byte_scan_detail::MarksAtOrBelowByLanes(data, highest);
+#else
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (static_cast<unsigned char>(data[i]) <= highest)
+      marks |= std::uint64_t{1} << i;
+  }
+  return marks;
 #endif
 }
 

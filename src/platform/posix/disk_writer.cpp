@@ -114,9 +114,9 @@ int DiskWriter::ReserveSpace(int fd, off_t offset, off_t size) {
   return 0;
 }
 
-DiskWriter::Policy DiskWriter::HostPolicy(int fd) {
-  return Policy{.reservations_hold = ReservationHolds(fd),
-                .hold_from = kFirstReserveBytes};
+DiskWriter::Policy DiskWriter::HostPolicy(int /*fd*/) {
+  return Policy{.hold_from = kFirstReserveBytes,
+                .reservations_hold_of = ReservationHolds};
 }
 
 DiskWriter::DiskWriter(int fd, const Policy& policy, off_t position, off_t size)
@@ -145,7 +145,20 @@ bool DiskWriter::StartHolding() {
   // Room for a window after a full buffer. Its bytes are always written
   // before they are read.
   held_.reset(new (std::nothrow) char[kHeldBytes + kMaxWindowBytes]);
-  return held_ != nullptr;
+  if (held_ == nullptr) return false;
+  // A file cut and written again is flushed whole when it is closed (ext4's
+  // and XFS's guard for a file replaced by rewriting it) if any of its
+  // blocks still waits for its place on the disk, as those written through
+  // since the cut do; the held ones have their space reserved. Their
+  // write-back starts now, so that the close finds none waiting and does
+  // not write out every block of the file. Only a hint: no byte changes.
+  if (cut_at_ >= 0 && position_ > cut_at_) {
+    HostCall({.fd = fd_}, [&] {
+      return ::sync_file_range(fd_, cut_at_, position_ - cut_at_,
+                               SYNC_FILE_RANGE_WRITE);
+    });
+  }
+  return true;
 }
 
 DiskWriter::~DiskWriter() {
@@ -160,6 +173,10 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
   if (Failed(&answer, written)) return answer;
   if (size_bytes == 0) return Cut();
   if (holding_ && size_bytes <= kHeldBytes && position_ >= policy_.hold_from) {
+    if (policy_.reservations_hold_of != nullptr) {
+      reserving_ = policy_.reservations_hold_of(fd_);
+      policy_.reservations_hold_of = nullptr;
+    }
     const bool fits = Fits(size_bytes);
     if (fits || (reserving_ && StartHolding())) {
       // A block that does not fit beside what is held waits for it to go
@@ -193,9 +210,14 @@ void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
   Advance(size_bytes);
 }
 
+// Once a block: the end moves after the bytes held do (a release store, a
+// plain one where the processor orders stores, unlike the default's locked
+// one), so that a signal's handler never finds an end past them.
 void DiskWriter::Advance(std::size_t size_bytes) {
   position_ += static_cast<off_t>(size_bytes);
-  if (end_ >= 0 && position_ > end_) end_ = position_;
+  const off_t end = end_.load(std::memory_order_relaxed);
+  if (end >= 0 && position_ > end)
+    end_.store(position_, std::memory_order_release);
 }
 
 // Reserves the space of the blocks the held buffer can still take, from the
@@ -263,6 +285,7 @@ Condition DiskWriter::Cut() {
     reserved_end_ = position_;
     claimed_end_ = 0;
     if (end_ >= 0) end_ = position_;
+    if (holding_) cut_at_ = position_;
   }
   return answer;
 }

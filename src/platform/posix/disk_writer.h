@@ -62,6 +62,9 @@ class DiskWriter {
     // short file costs no reservation and no give-back at its close, and
     // every block of it meets the disk as written block by block.
     off_t hold_from = 0;
+    // When set, asked instead of reservations_hold, once, at the first block
+    // that may be held: a short file does not ask.
+    bool (*reservations_hold_of)(int fd) = nullptr;
   };
   // The policy of the file system that holds fd.
   static Policy HostPolicy(int fd);
@@ -157,8 +160,11 @@ class DiskWriter {
   std::atomic<std::size_t> held_size_{0};
   std::atomic<bool> delivering_{false};
   std::size_t last_held_ = 0;  // the size of the last write held
-  bool came_short_ = false;    // a held write came up short
-  bool stamp_owed_ = false;    // a cut that changed nothing, and no write yet
+  // Where a cut left the file, -1 before one: the blocks written through
+  // after it have their write-back started at the first held block.
+  off_t cut_at_ = -1;
+  bool came_short_ = false;  // a held write came up short
+  bool stamp_owed_ = false;  // a cut that changed nothing, and no write yet
   Condition refused_ = Condition::kOk;  // a held write was refused
 };
 

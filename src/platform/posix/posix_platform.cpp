@@ -119,13 +119,11 @@ DiskReader& PosixPlatform::ReaderOf(Handle handle, DiskFile& disk) {
 }
 
 // A file the program opened stands at its start until it is written.
-DiskWriter& PosixPlatform::WriterOf(Handle handle, DiskFile& disk) {
-  if (!disk.writer) {
-    const HandleState* state = State(handle);
-    disk.writer = std::make_unique<DiskWriter>(
-        handle, DiskWriter::HostPolicy(handle), disk.opened_at,
-        state != nullptr && state->known ? state->st.st_size : -1);
-  }
+DiskWriter& PosixPlatform::MakeWriter(Handle handle, DiskFile& disk) {
+  const HandleState* state = State(handle);
+  disk.writer = std::make_unique<DiskWriter>(
+      handle, DiskWriter::HostPolicy(handle), disk.opened_at,
+      state != nullptr && state->known ? state->st.st_size : -1);
   return *disk.writer;
 }
 

@@ -108,7 +108,11 @@ class PosixPlatform : public HostPlatform {
   }
   void AddDisk(Handle handle, bool waits = false);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
-  DiskWriter& WriterOf(Handle handle, DiskFile& disk);
+  // Asked twice for every block written: made once, out of the way.
+  DiskWriter& WriterOf(Handle handle, DiskFile& disk) {
+    return disk.writer ? *disk.writer : MakeWriter(handle, disk);
+  }
+  [[gnu::noinline]] DiskWriter& MakeWriter(Handle handle, DiskFile& disk);
   // Where a name leads as an existing entry: the place Identify found for
   // it last, when it asked for this name.
   Place PlaceOf(const std::string& full_name);

@@ -31,6 +31,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> g_stop_requested{false};
 std::atomic<bool> g_ending{false};
 int g_resumes = 0;  // normal context only
+// The signals that end or stop the program are caught. Normal context only.
+bool g_catching = false;
 // The real-time signals blocked at start by Install and not caught yet, which
 // were not blocked before it. Normal context only.
 sigset_t g_held_back;
@@ -88,23 +90,35 @@ void OnFatalSignal(int signal_number) {
 
 }  // namespace
 
+// SIGPIPE and SIGXFSZ are ignored from the start: the first write may meet
+// either.
+void ProcessSignals::Install() {
+  Ignore(SIGPIPE);
+  Ignore(SIGXFSZ);
+}
+
+namespace {
+
 // Every signal whose default action ends the program, sent by someone else:
 // left alone, it would take held blocks and console lines with it and leave
-// the terminal changed. The signals of a fault in the program itself (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its state can then
-// not be trusted. Blocking calls are not restarted after a stop signal, so
-// that a program waiting for input stops too.
+// the terminal changed. So they are caught from the moment something is
+// held or the program may wait; before, the host's own action loses
+// nothing, and a short run that holds nothing (its console to the null
+// device) sets no handler at all. The signals of a fault in the program
+// itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) are not caught: its
+// state can then not be trusted. Blocking calls are not restarted after a
+// stop signal, so that a program waiting for input stops too.
 //
 // The real-time signals are only blocked here, in the same call that ends
 // the installation: a short run, which holds nothing but console lines until
 // its end, never needs their handlers (CatchRealTime).
-void ProcessSignals::Install() {
+void CatchEndingSignals() {
+  if (g_catching) return;
+  g_catching = true;
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &before);
-  Ignore(SIGPIPE);
-  Ignore(SIGXFSZ);
   for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
                       SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU}) {
     CatchUnlessIgnored(s, OnFatalSignal, SA_NODEFER);
@@ -119,6 +133,8 @@ void ProcessSignals::Install() {
   g_holding_back = true;
   ::sigprocmask(SIG_SETMASK, &running, nullptr);
 }
+
+}  // namespace
 
 namespace {
 
@@ -150,6 +166,7 @@ void ProcessSignals::Register(Holder holder, const HolderHooks& hooks) {
   slot.suspend = hooks.suspend;
   slot.resume = hooks.resume;
   registered_.fetch_or(Bit(holder), std::memory_order_relaxed);
+  CatchEndingSignals();
   // Held blocks and changed terminals are what a real-time signal would
   // lose too.
   if (holder != Holder::kConsole) CatchRealTime();
@@ -176,7 +193,10 @@ void ProcessSignals::AwaitInputOrStop(int fd) {
 
 int ProcessSignals::resumes() { return g_resumes; }
 
-void ProcessSignals::BeforeWaiting() { CatchRealTime(); }
+void ProcessSignals::BeforeWaiting() {
+  CatchEndingSignals();
+  CatchRealTime();
+}
 
 void ProcessSignals::DeliverAll() {
   BeforeWaiting();

@@ -5,17 +5,18 @@
 //
 // Process-wide state, all of it (nothing else in the program sets a signal's
 // disposition or mask, or reads what a handler wrote):
-// - Dispositions: SIGPIPE and SIGXFSZ ignored (writing to the console never
-//   kills the program; the file-size limit is a full disk); every standard
-//   signal that ends the program from outside caught by the fatal handler;
-//   SIGTSTP caught by the stop handler. The real-time signals, which end the
-//   program too, are held back (blocked) at start and caught by the fatal
-//   handler once they can matter: once a holder other than the console
-//   registers (the disk files hold blocks, a terminal was changed), and
-//   before the program may wait for someone. Until then the console lines
-//   are the only thing held, and the end delivers them before it lets a
-//   real-time signal that came meanwhile take effect. A signal ignored at
-//   start stays ignored.
+// - Dispositions: SIGPIPE and SIGXFSZ ignored from the start (writing to the
+//   console never kills the program; the file-size limit is a full disk).
+//   Once a holder registers or the program may wait for someone — before,
+//   nothing is held that a signal could lose — every standard signal that
+//   ends the program from outside is caught by the fatal handler and SIGTSTP
+//   by the stop handler, and the real-time signals, which end the program
+//   too, are held back (blocked); they are caught by the fatal handler once
+//   they can matter: once a holder other than the console registers (the
+//   disk files hold blocks, a terminal was changed), and before the program
+//   may wait. Until then the console lines are the only thing held, and the
+//   end delivers them before it lets a real-time signal that came meanwhile
+//   take effect. A signal ignored at start stays ignored.
 // - Flags the handlers set (process_signals.cpp): a stop asked for, and that
 //   the program is ending.
 // - Which holders are registered (registered_ here), and their hooks
@@ -64,7 +65,7 @@ struct HolderHooks {
 
 class ProcessSignals {
  public:
-  // Sets the dispositions above; called once at start.
+  // Sets the dispositions of the start; called once at start.
   static void Install();
 
   // Puts a holder's hooks in its slot; registering again replaces them.

@@ -38,6 +38,14 @@ void Console::StartUp() {
 
 int Console::Width() const { return sink_ ? sink_->Width() : kDefaultWidth; }
 
+void Console::WriteEachLine(std::string_view lines) {
+  while (lines.size() >= 2) {
+    const std::size_t end = lines.find('\r');
+    WriteLine(lines.substr(0, end), /*plain=*/true);
+    lines.remove_prefix(end + 2);
+  }
+}
+
 void Console::WriteText(std::string_view text) {
   if (!text.empty()) sink_->Put(text);
 }

@@ -34,6 +34,14 @@ class Console {
       sink_->PutLine(text, plain);
     }
   }
+  // Console lines one after another, each plain and each followed by CR LF
+  // in `lines`: what a WriteLine of each gives, in one call to the host
+  // where it takes them so.
+  void WriteLines(std::string_view lines) {
+    if (stream_ == nullptr || !stream_->PutLinesWhole(lines)) {
+      WriteEachLine(lines);
+    }
+  }
   // The pieces of a line, for the unhandled-failure report.
   void WriteText(std::string_view text);
   void EndOfLine();
@@ -51,6 +59,8 @@ class Console {
   Screen* screen() { return screen_; }
 
  private:
+  void WriteEachLine(std::string_view lines);
+
   platform::Platform& platform_;
   std::unique_ptr<ConsoleSink> sink_;
   Screen* screen_ = nullptr;         // sink_, when that is the screen

@@ -27,6 +27,13 @@ class ConsoleStream final : public ConsoleSink {
     }
     PutLineLooking(text);
   }
+  // Plain lines each followed by CR LF, at column 1: to the host whole, as
+  // PutLine would give them one by one; false, with nothing written, when
+  // the host does not take them so.
+  bool PutLinesWhole(std::string_view lines) {
+    return column_ == 1 && !drop_ff_ && lines.size() >= 2 &&
+           platform_.WriteWithLineEnd(handle_, lines.data(), lines.size() - 2);
+  }
   int Column() const override { return column_; }
   int Width() const override { return width_; }
 

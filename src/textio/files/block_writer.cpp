@@ -22,8 +22,9 @@ void BlockWriter::PutBytes(FileRecord& record, std::string_view bytes) {
 
 void BlockWriter::PlaceNextBlock(FileRecord& record) {
   if (record.kind != FileKind::kDiskFile) return;
-  char* window = platform_.WriteWindow(record.handle, record.buffer_size());
+  char* window = platform_.WriteWindow(record.handle, kWindowBytes);
   record.out = window != nullptr ? window : record.buffer.data();
+  record.out_room = window != nullptr ? kWindowBytes : record.buffer_size();
 }
 
 void BlockWriter::WriteOut(FileRecord& record) {

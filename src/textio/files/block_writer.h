@@ -62,8 +62,10 @@ class BlockWriter {
   // Where a disk file's next block goes: straight into the host's memory
   // when the host offers it for this block, otherwise the record's buffer.
   // Asked for every block: the host's offer comes and goes as the file
-  // grows.
+  // grows. The window asked for has room past the block, for a line that
+  // will cross into the next one (LineRun).
   void PlaceNextBlock(FileRecord& record);
+  static constexpr std::size_t kWindowBytes = 4096;
 
   // A disk file's pending cut, then the bytes waiting, in one call. A short
   // write discards the record and raises 61.

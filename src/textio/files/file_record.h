@@ -67,6 +67,9 @@ struct FileRecord {
   // for each block.
   const char* in = nullptr;
   char* out = nullptr;
+  // The bytes that may be placed at `out`: the block's, or more where the
+  // host's window has room past it.
+  std::size_t out_room = 0;
   bool reads_in_place = false;
   // The variable the last line read in place is lent to, if it still
   // shows it: it is given its own copy before the bytes held change.

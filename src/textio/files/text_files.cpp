@@ -89,6 +89,7 @@ void TextFiles::Enlist(FileRecord& record) {
   by_number_[static_cast<std::size_t>(open->number)] = open;
   open->in = open->buffer.data();
   open->out = open->buffer.data();
+  open->out_room = open->buffer_size();
   if (open->kind != FileKind::kDiskFile) return;
   // A disk file's blocks stay in the host's memory where it offers that.
   if (open->mode == FileMode::kInput) {

@@ -18,6 +18,7 @@
 #include "textio/files/block_writer.h"
 #include "textio/files/file_record.h"
 #include "textio/files/line_reader.h"
+#include "textio/files/line_run.h"
 #include "textio/files/named_devices.h"
 
 namespace textio {
@@ -85,6 +86,29 @@ class TextFiles {
   // What the variable knows of its bytes spares the console a look.
   void WriteLine(const core::StringVariable& text) {
     WriteLine(text.view(), text.plain());
+  }
+
+  // A run of lines of file `in`, read in place, and put into file `out`'s
+  // block (0: none) for a procedure that handles many lines at once
+  // (line_run.h); `line` holds the line in hand. None while an observer
+  // listens, so that it hears of every statement, and none for a file that
+  // is not a disk file, or whose bytes the host does not hold in place.
+  LineRun BeginLineRun(int in, int out, const core::StringVariable& line) {
+    FileRecord* from = Find(in);
+    if (observer_ != nullptr || from == nullptr ||
+        from->mode != FileMode::kInput || !from->reads_in_place ||
+        from->end_of_data) {
+      return {};
+    }
+    FileRecord* to = nullptr;
+    if (out != 0) {
+      to = Find(out);
+      if (to == nullptr || to->mode != FileMode::kOutput ||
+          to->kind != FileKind::kDiskFile) {
+        return {};
+      }
+    }
+    return {*from, to, writer_, console_, line};
   }
 
   // Closes one file; a number under which nothing is open is skipped.
