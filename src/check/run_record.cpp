@@ -46,7 +46,6 @@ void RunRecord::OnStatement(core::Where where, std::uint64_t input_offset) {
     if (unforeseeable_ && unforeseeable_()) counting_ = false;
   } else if (Is(where, driver::kMainSequence, kCloseInput)) {
     // The passes are over: no line is held any more.
-    passes_over_ = true;
     held_ = nullptr;
     SettleInput(false);
   } else if (Is(where, filter::kHeaderPass, filter::header_pass::kShow)) {
@@ -78,12 +77,7 @@ void RunRecord::OnTrapped(const core::TrappedFailure& failure) {
     // The failure is the line's the read began, when it took a byte.
     OpenLine* line = failed_read_;
     failed_read_ = nullptr;
-    if (line != nullptr) {
-      core::LineTaken taken;
-      taken.begin = line->line.offset;
-      taken.end = line->line.offset + line->line.length;
-      input_.Add(taken, failure.number);
-    }
+    if (line != nullptr) input_.Add(line->taken, failure.number);
     OnLine(line, failure);
     SettleInput(false);
     return;
@@ -131,6 +125,10 @@ void RunRecord::OnLineTaken(const core::LineTaken& taken) {
   OpenLine open;
   open.line = LineOf(taken, numbering_, sink_ != nullptr ? &bytes_ : nullptr);
   open.read_failed = !taken.complete;
+  if (open.read_failed) {
+    open.taken = taken;
+    open.taken.text = {};
+  }
   open_.push_back(std::move(open));
   if (taken.complete) {
     held_ = &open_.back();

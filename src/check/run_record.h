@@ -83,7 +83,8 @@ class RunRecord : public core::RunObserver {
   // A line of the input not yet final, with what the statements did.
   struct OpenLine {
     InputLine line;
-    bool read_failed = false;  // its read failed part-way
+    bool read_failed = false;  // its read failed
+    core::LineTaken taken;     // of a failed read: what it took
     bool shown_as_heading = false;
     bool handled = false;  // the body pass began to trim it
     bool trim_failed = false;
@@ -111,7 +112,6 @@ class RunRecord : public core::RunObserver {
   std::function<bool()> unforeseeable_;
   bool counting_ = true;
   core::Where statement_;
-  bool passes_over_ = false;
 
   std::deque<OpenLine> open_;
   OpenLine* held_ = nullptr;         // the line of the last read that took one

@@ -102,5 +102,26 @@ TEST(RunRecordTest, WhatItSaysWasWrittenIsWhatTheOutputHolds) {
   }
 }
 
+// What the run read of its input counts its lines as the reader takes
+// them: a line too long for a string whose read took it whole is one line,
+// and the next read takes the next.
+TEST(RunRecordTest, TheInputsLinesAreTheReadersAlsoAfterAFailedRead) {
+  FakePlatform fake;
+  fake.SetCommandTail("in.txt out.txt");
+  fake.AddFile(kIn, " H\r\n" + std::string(32768, 'L') + "\r\nAB\r\nCD\r\n");
+  Trace trace([](int) { return std::string(); }, nullptr);
+  RunRecord record(trace, nullptr);
+  {
+    driver::Program program(fake);
+    program.SetRunObserver(&record);
+    program.Run();
+  }
+  record.Finish();
+  const InputFacts facts = record.input().Facts();
+  EXPECT_EQ(facts.lines, 3u);
+  EXPECT_EQ(facts.long_line, 2u);
+  EXPECT_EQ(facts.cr_lf, 3u);
+}
+
 }  // namespace
 }  // namespace check
