@@ -367,6 +367,41 @@ char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
              : WriterOf(handle, *disk).Window(size_bytes);
 }
 
+// A disk file's block, and the writer's place for the next, with one look
+// at the handle. Most blocks of a long file are held where they were placed,
+// with no call on the way; the others take Write's road, then WriteWindow's.
+Condition PosixPlatform::WriteAndPlace(Handle handle, const char* data,
+                                       std::size_t size_bytes,
+                                       std::size_t* written,
+                                       std::size_t next_bytes, char** next) {
+  if (DiskFile* disk = Disk(handle);
+      disk != nullptr && disk->writer && handle != kStdOut &&
+      !ProcessSignals::StopPending() &&
+      disk->writer->HoldInWindow(data, size_bytes)) {
+    *written = size_bytes;
+    *next = disk->writer->Window(next_bytes);
+    return Condition::kOk;
+  }
+  return WriteThenPlace(handle, data, size_bytes, written, next_bytes, next);
+}
+
+Condition PosixPlatform::WriteThenPlace(Handle handle, const char* data,
+                                        std::size_t size_bytes,
+                                        std::size_t* written,
+                                        std::size_t next_bytes, char** next) {
+  DiskFile* disk = Disk(handle);
+  if (handle == kStdOut || disk == nullptr || disk->waits || size_bytes == 0) {
+    return Platform::WriteAndPlace(handle, data, size_bytes, written,
+                                   next_bytes, next);
+  }
+  *written = 0;
+  ProcessSignals::SafePoint();
+  DiskWriter& writer = WriterOf(handle, *disk);
+  const Condition c = writer.Write(data, size_bytes, written);
+  *next = writer.Window(next_bytes);
+  return c;
+}
+
 // Standard output is buffered in user space, and no place to stop. A
 // terminal gets its glyphs through Write.
 bool PosixPlatform::WriteWithLineEnd(Handle handle, const char* data,

@@ -41,6 +41,9 @@ class PosixPlatform : public HostPlatform {
   Condition ReadInPlace(Handle handle, const char** data,
                         std::size_t* got) override;
   char* WriteWindow(Handle handle, std::size_t size_bytes) override;
+  Condition WriteAndPlace(Handle handle, const char* data,
+                          std::size_t size_bytes, std::size_t* written,
+                          std::size_t next_bytes, char** next) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
   Condition Identify(const std::string& full_name,
@@ -108,11 +111,17 @@ class PosixPlatform : public HostPlatform {
   }
   void AddDisk(Handle handle, bool waits = false);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
-  // Asked twice for every block written: made once, out of the way.
+  // Asked for every block written: made once, out of the way.
   DiskWriter& WriterOf(Handle handle, DiskFile& disk) {
     return disk.writer ? *disk.writer : MakeWriter(handle, disk);
   }
   [[gnu::noinline]] DiskWriter& MakeWriter(Handle handle, DiskFile& disk);
+  // WriteAndPlace for a block that is not held where it lies at once.
+  [[gnu::noinline]] Condition WriteThenPlace(Handle handle, const char* data,
+                                             std::size_t size_bytes,
+                                             std::size_t* written,
+                                             std::size_t next_bytes,
+                                             char** next);
   // Where a name leads as an existing entry: the place Identify found for
   // it last, when it asked for this name.
   Place PlaceOf(const std::string& full_name);

@@ -237,11 +237,12 @@ class LineRun {
   void WriteOutAcross() {
     ShowHeld();
     const std::size_t past = count_ - block_size_;
-    char carried[2 * kBlockSize];  // the window is the host's once written
-    CopyLineBytes(carried, block_ + block_size_, past);
+    const char* const after = block_ + block_size_;
     count_ = block_size_;
     WriteOutBlock();
-    CopyLineBytes(block_, carried, past);
+    // The host left the bytes past the block where they lie, which is where
+    // the next block begins when it keeps the block where it was.
+    if (block_ != after) std::memmove(block_, after, past);
     count_ = past;
   }
 
