@@ -185,6 +185,61 @@ class LineRun {
     took_ = true;
   }
 
+  // Turns of a loop over lines, as many as go at once: the part of the line
+  // in hand that `kept` keeps (its size from the line's; kNotKept: the turn
+  // is not done so) is put into the output's block, which takes it whole,
+  // and shown from there; then the line seen next becomes the line in hand.
+  // True when it stops at a turn that goes otherwise (a line that does not
+  // fit, or holds a control byte), the next line seen; false when it stops
+  // at one that is not begun: a line not kept, or a next line not in sight.
+  // The run's state is held in locals meanwhile, and the loop is a function
+  // of its own, so that each turn is a few instructions in registers.
+  static constexpr std::size_t kNotKept = ~std::size_t{0};
+  template <typename Kept>
+  [[gnu::noinline]] bool TurnsInBlock(Kept kept) {
+    PlainLineWalk walk = walk_;
+    const char* line = line_.data();
+    std::size_t size = line_.size();
+    bool plain = plain_;
+    char* const block = block_;
+    std::size_t count = count_;
+    const char* shown = shown_;
+    const char* shown_end = shown_end_;
+    bool seen = false;
+    bool took = took_;
+    for (;;) {
+      const std::size_t keep = kept(size);
+      if (keep == kNotKept) break;
+      PlainLineWalk::Line next;
+      if (!walk.Next(&next)) break;
+      char* const to = block + count;
+      if (!plain || count + keep + 2 > block_size_ ||
+          (shown != shown_end && to != shown_end)) {
+        next_ = next;
+        seen = true;
+        break;
+      }
+      CopyLineBytes(to, line, keep);
+      to[keep] = '\r';
+      to[keep + 1] = '\n';
+      count += keep + 2;
+      if (shown == shown_end) shown = to;
+      shown_end = to + keep + 2;
+      line = next.data;
+      size = next.size;
+      plain = next.plain;
+      took = true;
+    }
+    walk_ = walk;
+    line_ = {line, size};
+    plain_ = plain;
+    count_ = count;
+    shown_ = shown;
+    shown_end_ = shown_end;
+    took_ = took;
+    return seen;
+  }
+
   // A console line of the line in hand or a start of it, `text`, which is
   // followed by CR LF where it lies. Plain lines that follow one another
   // there are handed to the console together, before any other host call.
