@@ -112,7 +112,7 @@ class HostLookup {
  private:
   // A descriptor name's part of a place: which descriptor, whether the
   // program holds it, and what the host tells of it.
-  void Descriptor(Place& place) const;
+  void Descriptor(Place& place, const SeenEntry& entry) const;
 
   HostNames names_;
   unsigned closed_at_start_;
