@@ -197,24 +197,23 @@ class LineRun {
   static constexpr std::size_t kNotKept = ~std::size_t{0};
   template <typename Kept>
   [[gnu::noinline]] bool TurnsInBlock(Kept kept) {
+    char* to = block_ + count_;
+    // The console lines held end where the block does; those shown here
+    // follow them.
+    if (shown_end_ != to) ShowHeld();
+    if (shown_end_ == shown_) shown_ = shown_end_ = to;
+    char* const block_end = block_ + block_size_;
     PlainLineWalk walk = walk_;
     const char* line = line_.data();
     std::size_t size = line_.size();
     bool plain = plain_;
-    char* const block = block_;
-    std::size_t count = count_;
-    const char* shown = shown_;
-    const char* shown_end = shown_end_;
     bool seen = false;
-    bool took = took_;
     for (;;) {
       const std::size_t keep = kept(size);
       if (keep == kNotKept) break;
       PlainLineWalk::Line next;
       if (!walk.Next(&next)) break;
-      char* const to = block + count;
-      if (!plain || count + keep + 2 > block_size_ ||
-          (shown != shown_end && to != shown_end)) {
+      if (!plain || keep + 2 > static_cast<std::size_t>(block_end - to)) {
         next_ = next;
         seen = true;
         break;
@@ -222,21 +221,18 @@ class LineRun {
       CopyLineBytes(to, line, keep);
       to[keep] = '\r';
       to[keep + 1] = '\n';
-      count += keep + 2;
-      if (shown == shown_end) shown = to;
-      shown_end = to + keep + 2;
+      to += keep + 2;
       line = next.data;
       size = next.size;
       plain = next.plain;
-      took = true;
     }
+    if (line != line_.data()) took_ = true;
     walk_ = walk;
     line_ = {line, size};
     plain_ = plain;
-    count_ = count;
-    shown_ = shown;
-    shown_end_ = shown_end;
-    took_ = took;
+    count_ = static_cast<std::size_t>(to - block_);
+    shown_end_ = to;
+    if (shown_end_ == shown_) shown_ = shown_end_ = nullptr;
     return seen;
   }
 
