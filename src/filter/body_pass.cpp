@@ -27,15 +27,23 @@ core::Where At(int statement, int file_number = 0) {
 [[gnu::noinline]] bool PlainTurns(PassState& r) {
   textio::LineRun run =
       r.files.BeginLineRun(kInputFile, kOutputFile, r.CurrentLine);
+  // 2: the characters a line keeps; a line shorter than the trim would
+  // fail.
+  constexpr auto kTrim = static_cast<std::size_t>(kTrimCount);
+  const auto kept = [](std::size_t size) {
+    return size >= kTrim ? size - kTrim : textio::LineRun::kNotKept;
+  };
   bool leave = false;
   while (run) {
-    // 2. The line loses its last three characters; a shorter one would
-    // fail.
+    // The turns whose lines go into the block whole, as below; then the
+    // turn they stopped at, its next line seen or not.
+    const bool seen = run.TurnsInBlock(kept);
+    // 2. The line loses its last three characters.
     std::string_view line = run.line();
-    if (line.size() < static_cast<std::size_t>(kTrimCount)) break;
-    line.remove_suffix(kTrimCount);
+    if (kept(line.size()) == textio::LineRun::kNotKept) break;
+    line.remove_suffix(kTrim);
     // 5, and the loop head after it, without a look at the host.
-    if (!run.SeeNext()) break;
+    if (!seen) break;
     if (run.Fits(line)) {
       // 4, then 3 from the block, where the line has its CR LF.
       run.Show(run.Put(line));

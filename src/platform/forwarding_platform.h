@@ -1,6 +1,8 @@
 // Decorators of the seam start from these: every call goes on to the inner
 // platform (or display) unchanged, so a decorator overrides only the calls
-// it changes, and a new call of the seam is one edit here. What only the
+// it changes, and a new call of the seam is one edit here. WriteAndPlace is
+// not passed on: its default is this decorator's own Write and WriteWindow,
+// so that a decorator that changes either sees every block. What only the
 // companion asks (host_inquiry.h) is asked of the host itself.
 #ifndef DROVALIN_PLATFORM_FORWARDING_PLATFORM_H_
 #define DROVALIN_PLATFORM_FORWARDING_PLATFORM_H_

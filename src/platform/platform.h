@@ -135,9 +135,23 @@ class Platform {
   }
   // Writing in place: memory of the host's where the next Write of up to
   // size_bytes bytes to the handle can be placed, so that the host takes it
-  // without a copy; valid until that Write. nullptr when the host has none.
+  // without a copy. Bytes placed there past those that Write takes stay
+  // where they are, for the caller to read, until it places the next block.
+  // nullptr when the host has none.
   virtual char* WriteWindow(Handle /*handle*/, std::size_t /*size_bytes*/) {
     return nullptr;
+  }
+  // A block written out and the place of the next one, in one call: Write,
+  // then WriteWindow for up to next_bytes, whatever Write answered, as the
+  // two calls would give them. A host that writes blocks often gives both
+  // at once; the others, and every decorator of the seam, are the two calls
+  // through this default.
+  virtual Condition WriteAndPlace(Handle handle, const char* data,
+                                  std::size_t size_bytes, std::size_t* written,
+                                  std::size_t next_bytes, char** next) {
+    const Condition c = Write(handle, data, size_bytes, written);
+    *next = WriteWindow(handle, next_bytes);
+    return c;
   }
   // A line's bytes and then CR LF, as two writes would give them, in one
   // call: for a handle whose bytes the host gathers in a buffer of its own.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -435,24 +436,43 @@ TYPED_TEST(PlatformContract, ReadingInPlaceGivesWhatReadGives) {
 }
 
 // Bytes placed in a window the host offers, then written from there, reach
-// the file as any written bytes do.
+// the file as any written bytes do; those placed past the block, as a line
+// across the blocks' edge is, stay where they lie through the write. The
+// blocks go out by Write and WriteWindow and by WriteAndPlace in turn.
 TYPED_TEST(PlatformContract, WritingInPlaceGivesWhatWriteGives) {
   Machine& m = this->machine_;
   HostPlatform& host = m.platform();
   const std::string bytes = Pattern(300 * kBlock);
+  const std::string_view all = bytes;
   Handle handle = -1;
   ASSERT_EQ(host.Create(m.Full("OUT.TXT"), &handle), Condition::kOk);
   int windows = 0;
+  char* window = host.WriteWindow(handle, 2 * kBlock);
   for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+    const std::string_view past =
+        all.substr(at + kBlock, at + kBlock < all.size() ? kBlock / 3 : 0);
     const char* block = bytes.data() + at;
-    if (char* window = host.WriteWindow(handle, kBlock)) {
+    if (window != nullptr) {
       ++windows;
-      std::memcpy(window, block, kBlock);
+      std::memcpy(window, block, kBlock + past.size());
       block = window;
     }
     std::size_t written = 0;
-    ASSERT_EQ(host.Write(handle, block, kBlock, &written), Condition::kOk);
+    char* next = nullptr;
+    if (at / kBlock % 2 == 0) {
+      ASSERT_EQ(host.Write(handle, block, kBlock, &written), Condition::kOk);
+      next = host.WriteWindow(handle, 2 * kBlock);
+    } else {
+      ASSERT_EQ(host.WriteAndPlace(handle, block, kBlock, &written, 2 * kBlock,
+                                   &next),
+                Condition::kOk);
+    }
     ASSERT_EQ(written, kBlock);
+    if (window != nullptr) {
+      EXPECT_EQ(std::string_view(window + kBlock, past.size()), past)
+          << "block at " << at;
+    }
+    window = next;
   }
   EXPECT_EQ(host.Close(handle), Condition::kOk);
   EXPECT_TRUE(SameBytes(m.Contents("out.txt"), bytes));

@@ -112,14 +112,20 @@ DescriptorName Walk(const std::string& host_path) {
 
 }  // namespace
 
-DescriptorName DescriptorOfPath(const std::string& host_path) {
+DescriptorName DescriptorOfPath(const std::string& host_path,
+                                const struct stat* entry) {
   if (host_path.empty() || host_path[0] != '/') return {};
   // Only a number or a link can be the last component of a descriptor
-  // name; anything else costs one look at the path.
+  // name; anything else costs one look at the path, unless it was looked at
+  // already.
   const std::size_t slash = host_path.rfind('/');
   if (DescriptorNumber(std::string_view(host_path).substr(slash + 1)) < 0) {
     struct stat st;
-    if (!Lstat(host_path, &st) || !S_ISLNK(st.st_mode)) return {};
+    if (entry == nullptr) {
+      if (!Lstat(host_path, &st)) return {};
+      entry = &st;
+    }
+    if (!S_ISLNK(entry->st_mode)) return {};
   }
   return Walk(host_path);
 }

@@ -26,8 +26,10 @@ struct DescriptorName {
   bool open = false;  // whether the program holds that descriptor
 };
 
-// What an absolute host path names.
-DescriptorName DescriptorOfPath(const std::string& host_path);
+// What an absolute host path names; `entry`, when given, is what lstat told
+// of the path itself.
+DescriptorName DescriptorOfPath(const std::string& host_path,
+                                const struct stat* entry = nullptr);
 
 }  // namespace platform::posix
 

@@ -166,8 +166,8 @@ DiskWriter::~DiskWriter() {
   Leave(this);
 }
 
-Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
-                            std::size_t* written) {
+Condition DiskWriter::WriteOtherwise(const char* data, std::size_t size_bytes,
+                                     std::size_t* written) {
   *written = 0;
   Condition answer = Condition::kOk;
   if (Failed(&answer, written)) return answer;
@@ -194,30 +194,6 @@ Condition DiskWriter::Write(const char* data, std::size_t size_bytes,
     }
   }
   return WriteThrough(data, size_bytes, written);
-}
-
-// Bytes are copied before the size that covers them is raised, so that a
-// signal's handler never writes what is not there yet. Bytes placed in the
-// window are there already; a window that a delivery has left behind the
-// end of what is held moves down to it.
-void DiskWriter::Hold(const char* data, std::size_t size_bytes) {
-  stamp_owed_ = false;
-  const std::size_t held = held_size_.load(std::memory_order_relaxed);
-  char* to = held_.get() + held;
-  if (data != to) std::memmove(to, data, size_bytes);
-  held_size_.store(held + size_bytes, std::memory_order_release);
-  last_held_ = size_bytes;
-  Advance(size_bytes);
-}
-
-// Once a block: the end moves after the bytes held do (a release store, a
-// plain one where the processor orders stores, unlike the default's locked
-// one), so that a signal's handler never finds an end past them.
-void DiskWriter::Advance(std::size_t size_bytes) {
-  position_ += static_cast<off_t>(size_bytes);
-  const off_t end = end_.load(std::memory_order_relaxed);
-  if (end >= 0 && position_ > end)
-    end_.store(position_, std::memory_order_release);
 }
 
 // Reserves the space of the blocks the held buffer can still take, from the

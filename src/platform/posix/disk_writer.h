@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "platform/platform.h"
@@ -80,9 +81,31 @@ class DiskWriter {
   DiskWriter& operator=(const DiskWriter&) = delete;
 
   // Writes size_bytes at the file's position; *written < size_bytes with kOk
-  // is a full disk.
+  // is a full disk. Most blocks of a long file are held where they lie, in
+  // space already reserved: that road is here, the others out of line.
   Condition Write(const char* data, std::size_t size_bytes,
-                  std::size_t* written);
+                  std::size_t* written) {
+    if (HoldsAtOnce(size_bytes)) {
+      Hold(data, size_bytes);
+      *written = size_bytes;
+      return Condition::kOk;
+    }
+    return WriteOtherwise(data, size_bytes, written);
+  }
+  // Write for a block placed in the window, when it is held there at once;
+  // false, with nothing done, when Write has more to do for it.
+  bool HoldInWindow(const char* data, std::size_t size_bytes) {
+    const std::size_t held = held_size_.load(std::memory_order_relaxed);
+    if (held_ == nullptr || data != held_.get() + held ||
+        !HoldsAtOnce(size_bytes)) {
+      return false;
+    }
+    stamp_owed_ = false;
+    held_size_.store(held + size_bytes, std::memory_order_release);
+    last_held_ = size_bytes;
+    Advance(size_bytes);
+    return true;
+  }
   // The write of zero bytes: cuts the file at its position.
   Condition Cut();
   // Where the next Write of up to size_bytes can be placed so that it is
@@ -120,17 +143,48 @@ class DiskWriter {
   bool Fits(std::size_t size_bytes) const {
     return position_ + static_cast<off_t>(size_bytes) <= reserved_end_;
   }
+  // A block Write holds with nothing else to do: no failure to answer, and
+  // room for it in the reservation and the buffer.
+  bool HoldsAtOnce(std::size_t size_bytes) const {
+    return !came_short_ && refused_ == Condition::kOk && size_bytes != 0 &&
+           holding_ && position_ >= policy_.hold_from &&
+           policy_.reservations_hold_of == nullptr && Fits(size_bytes) &&
+           held_size_.load(std::memory_order_relaxed) + size_bytes <=
+               kHeldBytes;
+  }
   // The held buffer, and the writer known to a fatal signal's handler: at
   // the first block that may be held. False when there is no memory for it.
   bool StartHolding();
   bool Reserve(std::size_t size_bytes);
+  Condition WriteOtherwise(const char* data, std::size_t size_bytes,
+                           std::size_t* written);
   Condition WriteThrough(const char* data, std::size_t size_bytes,
                          std::size_t* written);
   void GiveBack();
-  void Hold(const char* data, std::size_t size_bytes);
+  // Bytes are copied before the size that covers them is raised, so that a
+  // signal's handler never writes what is not there yet. Bytes placed in
+  // the window are there already; a window that a delivery has left behind
+  // the end of what is held moves down to it.
+  void Hold(const char* data, std::size_t size_bytes) {
+    stamp_owed_ = false;
+    const std::size_t held = held_size_.load(std::memory_order_relaxed);
+    char* to = held_.get() + held;
+    if (data != to) std::memmove(to, data, size_bytes);
+    held_size_.store(held + size_bytes, std::memory_order_release);
+    last_held_ = size_bytes;
+    Advance(size_bytes);
+  }
   // Deliver; at the finish the last held write counts as the next call.
   Condition DeliverHeld(bool last_is_next);
-  void Advance(std::size_t size_bytes);
+  // Once a block: the end moves after the bytes held do (a release store, a
+  // plain one where the processor orders stores, unlike the default's
+  // locked one), so that a signal's handler never finds an end past them.
+  void Advance(std::size_t size_bytes) {
+    position_ += static_cast<off_t>(size_bytes);
+    const off_t end = end_.load(std::memory_order_relaxed);
+    if (end >= 0 && position_ > end)
+      end_.store(position_, std::memory_order_release);
+  }
   // The file's end, when every byte the writer took is in the file and it
   // knows where that ends; -1 otherwise.
   off_t KnownEnd() const {

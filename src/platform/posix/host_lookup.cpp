@@ -318,8 +318,9 @@ std::string CreatedAt(const std::string& path, int* error) {
 HostLookup::HostLookup(unsigned closed_at_start)
     : closed_at_start_(closed_at_start) {}
 
-void HostLookup::Descriptor(Place& place) const {
-  const DescriptorName d = DescriptorOfPath(place.path);
+void HostLookup::Descriptor(Place& place, const SeenEntry& entry) const {
+  const DescriptorName d =
+      DescriptorOfPath(place.path, entry.seen ? &entry.st : nullptr);
   if (d.fd < 0) return;
   place.descriptor = d.fd;
   // A standard handle closed at start holds the null device only so that
@@ -327,19 +328,25 @@ void HostLookup::Descriptor(Place& place) const {
   const bool closed_at_start =
       d.fd <= kStdErr && (closed_at_start_ & (1u << d.fd)) != 0;
   place.descriptor_open =
-      d.open && !closed_at_start &&
+      d.open && !closed_at_start && d.fd != kept_ &&
       HostCall({.fd = d.fd}, [&] { return ::fstat(d.fd, &place.st); }) == 0;
 }
 
+// An entry that the name's look found, and that is no link, is what stat
+// would tell of the path: the one look serves.
 Place HostLookup::Find(const std::string& full_name) const {
   Place place;
-  place.found = names_.Resolve(full_name, &place.path, &place.missing_end);
+  SeenEntry entry;
+  place.found =
+      names_.Resolve(full_name, &place.path, &place.missing_end, &entry);
   if (place.found != Condition::kOk) return place;
   // A descriptor is what the program holds under its number, not what its
   // entry points at; one that is not open is a name that does not exist.
-  Descriptor(place);
+  Descriptor(place, entry);
   if (place.descriptor >= 0) {
     if (!place.descriptor_open) place.found = Condition::kFileNotFound;
+  } else if (entry.seen && !S_ISLNK(entry.st.st_mode)) {
+    place.st = entry.st;
   } else if (HostCall([&] { return ::stat(place.path.c_str(), &place.st); }) !=
              0) {
     place.found = RefusalOf(errno, place.path);
@@ -350,10 +357,15 @@ Place HostLookup::Find(const std::string& full_name) const {
 
 Place HostLookup::FindNew(const std::string& full_name) const {
   Place place;
-  place.found = names_.ResolveNew(full_name, &place.path);
+  SeenEntry entry;
+  place.found = names_.ResolveNew(full_name, &place.path, &entry);
   if (place.found != Condition::kOk) return place;
-  Descriptor(place);
-  if (place.descriptor < 0) {
+  Descriptor(place, entry);
+  if (place.descriptor >= 0) return place;
+  if (entry.seen && !S_ISLNK(entry.st.st_mode)) {
+    place.st = entry.st;
+    place.there = true;
+  } else {
     place.there =
         HostCall([&] { return ::stat(place.path.c_str(), &place.st); }) == 0;
   }

@@ -96,6 +96,11 @@ class HostLookup {
 
   const HostNames& names() const { return names_; }
 
+  // A descriptor the host keeps for a file the program has closed
+  // (PosixPlatform::Close), -1 for none: its names are a descriptor that is
+  // not open, as they were before the file was opened.
+  void SetKept(int fd) { kept_ = fd; }
+
   // Where a name leads as an existing entry (Open, Identify), and as a new
   // one (Create).
   Place Find(const std::string& full_name) const;
@@ -107,10 +112,11 @@ class HostLookup {
  private:
   // A descriptor name's part of a place: which descriptor, whether the
   // program holds it, and what the host tells of it.
-  void Descriptor(Place& place) const;
+  void Descriptor(Place& place, const SeenEntry& entry) const;
 
   HostNames names_;
   unsigned closed_at_start_;
+  int kept_ = -1;
 };
 
 // Platform::LookUpDevice of a unit.

@@ -17,9 +17,11 @@ namespace {
 
 constexpr char kHostDrive = 'C';
 
-bool EntryExists(const std::string& path) {
-  struct stat st;
-  return HostCall([&] { return ::lstat(path.c_str(), &st); }) == 0;
+bool EntryExists(const std::string& path, SeenEntry* entry) {
+  SeenEntry look;
+  SeenEntry& e = entry != nullptr ? *entry : look;
+  e.seen = HostCall([&] { return ::lstat(path.c_str(), &e.st); }) == 0;
+  return e.seen;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -32,12 +34,14 @@ std::string Join(const std::string& dir, const std::string& entry) {
   return dir == "/" ? "/" + entry : dir + "/" + entry;
 }
 
-// The entry of `dir` that `component` names, or "" when there is none.
-std::string MatchEntry(const std::string& dir, const std::string& component) {
+// The entry of `dir` that `component` names, or "" when there is none;
+// *entry tells what is there when it was looked at by its name.
+std::string MatchEntry(const std::string& dir, const std::string& component,
+                       SeenEntry* entry = nullptr) {
   const std::string lower = AsciiLower(component);
-  if (EntryExists(Join(dir, lower))) return lower;
+  if (EntryExists(Join(dir, lower), entry)) return lower;
   const std::string upper = AsciiUpper(component);
-  if (EntryExists(Join(dir, upper))) return upper;
+  if (EntryExists(Join(dir, upper), entry)) return upper;
   std::string best;
   if (DIR* d = HostCall([&] { return ::opendir(dir.c_str()); })) {
     while (const dirent* e = HostCall([&] { return ::readdir(d); })) {
@@ -54,16 +58,16 @@ std::string MatchEntry(const std::string& dir, const std::string& component) {
 // The host path of the last component of a name, in the host folder `dir`.
 // An empty one (the name ends with a separator) names the folder itself.
 Condition Last(const std::string& dir, const std::string& component,
-               bool for_new, std::string* host_path) {
+               bool for_new, std::string* host_path, SeenEntry* seen) {
   if (component.empty()) {
     *host_path = dir;
     return Condition::kOk;
   }
   if (const char* node = ReservedNameNode(component)) {
     *host_path = node;
-    return EntryExists(node) ? Condition::kOk : Condition::kUnknownUnit;
+    return EntryExists(node, seen) ? Condition::kOk : Condition::kUnknownUnit;
   }
-  std::string entry = MatchEntry(dir, component);
+  std::string entry = MatchEntry(dir, component, seen);
   if (entry.empty()) {
     if (!for_new) return Condition::kFileNotFound;
     entry = AsciiLower(component);
@@ -126,19 +130,20 @@ bool HostNames::CurrentDirectory(std::string* path) const {
 }
 
 Condition HostNames::Resolve(const std::string& full_name,
-                             std::string* host_path,
-                             std::size_t* missing_end) const {
-  return Walk(full_name, false, host_path, missing_end);
+                             std::string* host_path, std::size_t* missing_end,
+                             SeenEntry* entry) const {
+  return Walk(full_name, false, host_path, missing_end, entry);
 }
 
 Condition HostNames::ResolveNew(const std::string& full_name,
-                                std::string* host_path) const {
-  return Walk(full_name, true, host_path, nullptr);
+                                std::string* host_path,
+                                SeenEntry* entry) const {
+  return Walk(full_name, true, host_path, nullptr, entry);
 }
 
 Condition HostNames::Walk(const std::string& full_name, bool for_new,
-                          std::string* host_path,
-                          std::size_t* missing_end) const {
+                          std::string* host_path, std::size_t* missing_end,
+                          SeenEntry* last) const {
   if (full_name.size() < 3 || full_name[1] != ':' ||
       !IsSeparator(full_name[2])) {
     return Condition::kPathNotFound;
@@ -158,7 +163,7 @@ Condition HostNames::Walk(const std::string& full_name, bool for_new,
     const auto [text, end] = ComponentAt(full_name, pos);
     const std::string component(text);
     if (end == full_name.size())
-      return Last(dir, component, for_new, host_path);
+      return Last(dir, component, for_new, host_path, last);
     const std::string entry =
         component.empty() ? "" : MatchEntry(dir, component);
     if (entry.empty() || !IsDirectory(Join(dir, entry))) {

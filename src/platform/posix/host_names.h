@@ -11,6 +11,8 @@
 #ifndef DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 #define DROVALIN_PLATFORM_POSIX_HOST_NAMES_H_
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -18,6 +20,14 @@
 #include "platform/platform.h"
 
 namespace platform::posix {
+
+// What the host told of the entry a name's last component found, when
+// finding it asked the host of that entry itself (lstat): so that the one
+// look serves the callers that need to know what is there.
+struct SeenEntry {
+  bool seen = false;
+  struct stat st {};
+};
 
 class HostNames {
  public:
@@ -32,12 +42,14 @@ class HostNames {
   // there answers kUnknownUnit with the node as its path; a name whose
   // folders are not all there answers kPathNotFound and, in *missing_end,
   // where the name of the first missing one ends.
+  // *entry, when given, is what the look at the entry told.
   Condition Resolve(const std::string& full_name, std::string* host_path,
-                    std::size_t* missing_end = nullptr) const;
+                    std::size_t* missing_end = nullptr,
+                    SeenEntry* entry = nullptr) const;
   // The host path for a new file: the folder must exist; a new entry gets
   // the lower-case spelling.
-  Condition ResolveNew(const std::string& full_name,
-                       std::string* host_path) const;
+  Condition ResolveNew(const std::string& full_name, std::string* host_path,
+                       SeenEntry* entry = nullptr) const;
 
  private:
   // A host folder and how a fully qualified name begins that reaches it.
@@ -47,7 +59,8 @@ class HostNames {
   };
 
   Condition Walk(const std::string& full_name, bool for_new,
-                 std::string* host_path, std::size_t* missing_end) const;
+                 std::string* host_path, std::size_t* missing_end,
+                 SeenEntry* entry) const;
 
   bool have_cwd_ = false;
   std::string host_cwd_;         // "/home/ann/Work"

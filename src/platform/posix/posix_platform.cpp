@@ -248,7 +248,10 @@ Condition PosixPlatform::Close(Handle handle) {
   // What the disk writer holds goes first; its failure is the close's.
   Condition finished = Condition::kOk;
   if (DiskFile* disk = Disk(handle)) {
-    if (disk->writer) finished = disk->writer->Finish();
+    if (disk->writer) {
+      finished = disk->writer->Finish();
+      KeepUntilTheEnd(handle);
+    }
     disk_[static_cast<std::size_t>(handle)].reset();
   }
   // The descriptor is released whatever close answers. Bytes the host still
@@ -256,6 +259,32 @@ Condition PosixPlatform::Close(Handle handle) {
   if (::close(handle) != 0 && errno != EINTR)
     return ConditionFromErrno(errno, {.data = true});
   return finished;
+}
+
+// Closing the last descriptor of a file releases it, and ext4 then starts
+// writing back a file that was cut and written again, in the program's
+// time. At the end of the program the host releases what is still open on
+// its own time. So the last file written keeps a duplicate of its
+// descriptor, above the numbers files get, until the program ends: the
+// close itself, and every failure it can tell (the file system's flush),
+// stay the program's, and nothing else of the file changes. One at most, so
+// that no handle is lost to it; its names stay a descriptor that is not
+// open.
+void PosixPlatform::KeepUntilTheEnd(int fd) {
+  constexpr int kKeptAbove = 100;
+  const int kept = HostCall(
+      {.fd = fd}, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, kKeptAbove); });
+  if (kept < 0) return;
+  ReleaseKept();
+  kept_ = kept;
+  if (lookup_) lookup_->SetKept(kept);
+}
+
+void PosixPlatform::ReleaseKept() {
+  if (kept_ < 0) return;
+  ::close(kept_);
+  kept_ = -1;
+  if (lookup_) lookup_->SetKept(-1);
 }
 
 Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
@@ -367,6 +396,41 @@ char* PosixPlatform::WriteWindow(Handle handle, std::size_t size_bytes) {
              : WriterOf(handle, *disk).Window(size_bytes);
 }
 
+// A disk file's block, and the writer's place for the next, with one look
+// at the handle. Most blocks of a long file are held where they were placed,
+// with no call on the way; the others take Write's road, then WriteWindow's.
+Condition PosixPlatform::WriteAndPlace(Handle handle, const char* data,
+                                       std::size_t size_bytes,
+                                       std::size_t* written,
+                                       std::size_t next_bytes, char** next) {
+  if (DiskFile* disk = Disk(handle);
+      disk != nullptr && disk->writer && handle != kStdOut &&
+      !ProcessSignals::StopPending() &&
+      disk->writer->HoldInWindow(data, size_bytes)) {
+    *written = size_bytes;
+    *next = disk->writer->Window(next_bytes);
+    return Condition::kOk;
+  }
+  return WriteThenPlace(handle, data, size_bytes, written, next_bytes, next);
+}
+
+Condition PosixPlatform::WriteThenPlace(Handle handle, const char* data,
+                                        std::size_t size_bytes,
+                                        std::size_t* written,
+                                        std::size_t next_bytes, char** next) {
+  DiskFile* disk = Disk(handle);
+  if (handle == kStdOut || disk == nullptr || disk->waits || size_bytes == 0) {
+    return Platform::WriteAndPlace(handle, data, size_bytes, written,
+                                   next_bytes, next);
+  }
+  *written = 0;
+  ProcessSignals::SafePoint();
+  DiskWriter& writer = WriterOf(handle, *disk);
+  const Condition c = writer.Write(data, size_bytes, written);
+  *next = writer.Window(next_bytes);
+  return c;
+}
+
 // Standard output is buffered in user space, and no place to stop. A
 // terminal gets its glyphs through Write.
 bool PosixPlatform::WriteWithLineEnd(Handle handle, const char* data,
@@ -404,6 +468,7 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
 
 void PosixPlatform::AwaitKey(int pause_milliseconds) {
   ProcessSignals::DeliverAll();
+  ReleaseKept();
   timespec t{pause_milliseconds / 1000, (pause_milliseconds % 1000) * 1000000L};
   // Interrupted, it sleeps what is left.
   HostCall([&] { return ::nanosleep(&t, &t); });

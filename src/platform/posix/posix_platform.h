@@ -41,6 +41,9 @@ class PosixPlatform : public HostPlatform {
   Condition ReadInPlace(Handle handle, const char** data,
                         std::size_t* got) override;
   char* WriteWindow(Handle handle, std::size_t size_bytes) override;
+  Condition WriteAndPlace(Handle handle, const char* data,
+                          std::size_t size_bytes, std::size_t* written,
+                          std::size_t next_bytes, char** next) override;
   DeviceInfo GetDeviceInfo(Handle handle) override;
   Condition SetRawMode(Handle handle) override;
   Condition Identify(const std::string& full_name,
@@ -108,11 +111,17 @@ class PosixPlatform : public HostPlatform {
   }
   void AddDisk(Handle handle, bool waits = false);
   DiskReader& ReaderOf(Handle handle, DiskFile& disk);
-  // Asked twice for every block written: made once, out of the way.
+  // Asked for every block written: made once, out of the way.
   DiskWriter& WriterOf(Handle handle, DiskFile& disk) {
     return disk.writer ? *disk.writer : MakeWriter(handle, disk);
   }
   [[gnu::noinline]] DiskWriter& MakeWriter(Handle handle, DiskFile& disk);
+  // WriteAndPlace for a block that is not held where it lies at once.
+  [[gnu::noinline]] Condition WriteThenPlace(Handle handle, const char* data,
+                                             std::size_t size_bytes,
+                                             std::size_t* written,
+                                             std::size_t next_bytes,
+                                             char** next);
   // Where a name leads as an existing entry: the place Identify found for
   // it last, when it asked for this name.
   Place PlaceOf(const std::string& full_name);
@@ -130,6 +139,10 @@ class PosixPlatform : public HostPlatform {
   // is put back when the last raw handle of that terminal is closed.
   Condition EnterRawMode(Handle handle, const SerialSettings* serial);
   void LeaveRawMode(Handle handle);
+  // The host's release of a file the program wrote waits for the end of the
+  // program (Close); before a wait, it is done at once.
+  void KeepUntilTheEnd(int fd);
+  void ReleaseKept();
 
   std::string command_tail_;
   TailLoss tail_loss_;
@@ -149,6 +162,7 @@ class PosixPlatform : public HostPlatform {
   bool stdout_null_ = false;  // the null device
   std::string glyphs_;        // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
+  int kept_ = -1;  // the last file written and closed, still open (Close)
 };
 
 }  // namespace platform::posix

@@ -22,12 +22,10 @@ void BlockWriter::PutBytes(FileRecord& record, std::string_view bytes) {
 
 void BlockWriter::PlaceNextBlock(FileRecord& record) {
   if (record.kind != FileKind::kDiskFile) return;
-  char* window = platform_.WriteWindow(record.handle, kWindowBytes);
-  record.out = window != nullptr ? window : record.buffer.data();
-  record.out_room = window != nullptr ? kWindowBytes : record.buffer_size();
+  Place(record, platform_.WriteWindow(record.handle, kWindowBytes));
 }
 
-void BlockWriter::WriteOut(FileRecord& record) {
+void BlockWriter::WriteOutWhole(FileRecord& record) {
   const Target target = Target::kDiskFile;
   // 1. The pending cut, by a write of zero bytes.
   if (record.truncation_pending) {
@@ -41,11 +39,13 @@ void BlockWriter::WriteOut(FileRecord& record) {
   const std::size_t size = record.count;
   record.count = 0;
   if (size == 0) return;
-  // 3, 4. One call; a refused block is lost.
+  // 3, 4. One call, which also tells where the next block goes; a refused
+  // block is lost.
   std::size_t written = 0;
-  const platform::Condition c =
-      platform_.Write(record.handle, record.out, size, &written);
-  PlaceNextBlock(record);
+  char* next = nullptr;
+  const platform::Condition c = platform_.WriteAndPlace(
+      record.handle, record.out, size, &written, kWindowBytes, &next);
+  Place(record, next);
   const std::uint64_t offset = record.out_base;
   record.out_base += size;
   if (observer_ != nullptr) [[unlikely]] {
@@ -53,12 +53,14 @@ void BlockWriter::WriteOut(FileRecord& record) {
     observer_->OnWriteOut(
         {record.number, offset, size, refused ? 0 : written, refused});
   }
-  RaiseIfRefused(Operation::kWriteBlock, target, c);
   // 5. A short write closes the file.
-  if (written < size) {
-    discard_(record);
-    throw core::RuntimeError(core::kDiskFull);
-  }
+  if (c != platform::Condition::kOk || written < size) Fail(record, c);
+}
+
+void BlockWriter::Fail(FileRecord& record, platform::Condition c) {
+  RaiseIfRefused(Operation::kWriteBlock, Target::kDiskFile, c);
+  discard_(record);
+  throw core::RuntimeError(core::kDiskFull);
 }
 
 // The outcome is the byte step's, which writes out each byte in a call of

@@ -68,8 +68,25 @@ class BlockWriter {
   static constexpr std::size_t kWindowBytes = 4096;
 
   // A disk file's pending cut, then the bytes waiting, in one call. A short
-  // write discards the record and raises 61.
-  void WriteOut(FileRecord& record);
+  // write discards the record and raises 61. A full block with no cut
+  // pending and no observer, the write-out of most blocks, is here.
+  void WriteOut(FileRecord& record) {
+    if (record.truncation_pending || record.count == 0 || observer_ != nullptr)
+        [[unlikely]] {
+      WriteOutWhole(record);
+      return;
+    }
+    const std::size_t size = record.count;
+    record.count = 0;
+    std::size_t written = 0;
+    char* next = nullptr;
+    const platform::Condition c = platform_.WriteAndPlace(
+        record.handle, record.out, size, &written, kWindowBytes, &next);
+    Place(record, next);
+    record.out_base += size;
+    if (c != platform::Condition::kOk || written < size) [[unlikely]]
+      Fail(record, c);
+  }
 
   // A write statement to a host character device: the text less its 1Ah
   // bytes, and CR LF, which the byte step would hand it one byte a call,
@@ -77,6 +94,17 @@ class BlockWriter {
   void WriteLineToDevice(FileRecord& record, std::string_view text);
 
  private:
+  // The host's window for the next block, or the record's buffer.
+  static void Place(FileRecord& record, char* window) {
+    record.out = window != nullptr ? window : record.buffer.data();
+    record.out_room = window != nullptr ? kWindowBytes : record.buffer_size();
+  }
+  [[gnu::noinline]] void WriteOutWhole(FileRecord& record);
+  // A write-out refused or short: raised, a short one with the record
+  // discarded.
+  [[noreturn, gnu::noinline]] void Fail(FileRecord& record,
+                                        platform::Condition c);
+
   platform::Platform& platform_;
   std::function<void(FileRecord&)> discard_;
   core::RunObserver* observer_ = nullptr;

@@ -185,6 +185,57 @@ class LineRun {
     took_ = true;
   }
 
+  // Turns of a loop over lines, as many as go at once: the part of the line
+  // in hand that `kept` keeps (its size from the line's; kNotKept: the turn
+  // is not done so) is put into the output's block, which takes it whole,
+  // and shown from there; then the line seen next becomes the line in hand.
+  // True when it stops at a turn that goes otherwise (a line that does not
+  // fit, or holds a control byte), the next line seen; false when it stops
+  // at one that is not begun: a line not kept, or a next line not in sight.
+  // The run's state is held in locals meanwhile, and the loop is a function
+  // of its own, so that each turn is a few instructions in registers.
+  static constexpr std::size_t kNotKept = ~std::size_t{0};
+  template <typename Kept>
+  [[gnu::noinline]] bool TurnsInBlock(Kept kept) {
+    char* to = block_ + count_;
+    // The console lines held end where the block does; those shown here
+    // follow them.
+    if (shown_end_ != to) ShowHeld();
+    if (shown_end_ == shown_) shown_ = shown_end_ = to;
+    char* const block_end = block_ + block_size_;
+    PlainLineWalk walk = walk_;
+    const char* line = line_.data();
+    std::size_t size = line_.size();
+    bool plain = plain_;
+    bool seen = false;
+    for (;;) {
+      const std::size_t keep = kept(size);
+      if (keep == kNotKept) break;
+      PlainLineWalk::Line next;
+      if (!walk.Next(&next)) break;
+      if (!plain || keep + 2 > static_cast<std::size_t>(block_end - to)) {
+        next_ = next;
+        seen = true;
+        break;
+      }
+      CopyLineBytes(to, line, keep);
+      to[keep] = '\r';
+      to[keep + 1] = '\n';
+      to += keep + 2;
+      line = next.data;
+      size = next.size;
+      plain = next.plain;
+    }
+    if (line != line_.data()) took_ = true;
+    walk_ = walk;
+    line_ = {line, size};
+    plain_ = plain;
+    count_ = static_cast<std::size_t>(to - block_);
+    shown_end_ = to;
+    if (shown_end_ == shown_) shown_ = shown_end_ = nullptr;
+    return seen;
+  }
+
   // A console line of the line in hand or a start of it, `text`, which is
   // followed by CR LF where it lies. Plain lines that follow one another
   // there are handed to the console together, before any other host call.
@@ -237,11 +288,12 @@ class LineRun {
   void WriteOutAcross() {
     ShowHeld();
     const std::size_t past = count_ - block_size_;
-    char carried[2 * kBlockSize];  // the window is the host's once written
-    CopyLineBytes(carried, block_ + block_size_, past);
+    const char* const after = block_ + block_size_;
     count_ = block_size_;
     WriteOutBlock();
-    CopyLineBytes(block_, carried, past);
+    // The host left the bytes past the block where they lie, which is where
+    // the next block begins when it keeps the block where it was.
+    if (block_ != after) std::memmove(block_, after, past);
     count_ = past;
   }
 
