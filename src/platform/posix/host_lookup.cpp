@@ -328,7 +328,7 @@ void HostLookup::Descriptor(Place& place, const SeenEntry& entry) const {
   const bool closed_at_start =
       d.fd <= kStdErr && (closed_at_start_ & (1u << d.fd)) != 0;
   place.descriptor_open =
-      d.open && !closed_at_start && d.fd != kept_ &&
+      d.open && !closed_at_start &&
       HostCall({.fd = d.fd}, [&] { return ::fstat(d.fd, &place.st); }) == 0;
 }
 

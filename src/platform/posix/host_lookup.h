@@ -96,11 +96,6 @@ class HostLookup {
 
   const HostNames& names() const { return names_; }
 
-  // A descriptor the host keeps for a file the program has closed
-  // (PosixPlatform::Close), -1 for none: its names are a descriptor that is
-  // not open, as they were before the file was opened.
-  void SetKept(int fd) { kept_ = fd; }
-
   // Where a name leads as an existing entry (Open, Identify), and as a new
   // one (Create).
   Place Find(const std::string& full_name) const;
@@ -116,7 +111,6 @@ class HostLookup {
 
   HostNames names_;
   unsigned closed_at_start_;
-  int kept_ = -1;
 };
 
 // Platform::LookUpDevice of a unit.

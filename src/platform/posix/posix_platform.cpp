@@ -248,10 +248,7 @@ Condition PosixPlatform::Close(Handle handle) {
   // What the disk writer holds goes first; its failure is the close's.
   Condition finished = Condition::kOk;
   if (DiskFile* disk = Disk(handle)) {
-    if (disk->writer) {
-      finished = disk->writer->Finish();
-      KeepUntilTheEnd(handle);
-    }
+    if (disk->writer) finished = disk->writer->Finish();
     disk_[static_cast<std::size_t>(handle)].reset();
   }
   // The descriptor is released whatever close answers. Bytes the host still
@@ -259,32 +256,6 @@ Condition PosixPlatform::Close(Handle handle) {
   if (::close(handle) != 0 && errno != EINTR)
     return ConditionFromErrno(errno, {.data = true});
   return finished;
-}
-
-// Closing the last descriptor of a file releases it, and ext4 then starts
-// writing back a file that was cut and written again, in the program's
-// time. At the end of the program the host releases what is still open on
-// its own time. So the last file written keeps a duplicate of its
-// descriptor, above the numbers files get, until the program ends: the
-// close itself, and every failure it can tell (the file system's flush),
-// stay the program's, and nothing else of the file changes. One at most, so
-// that no handle is lost to it; its names stay a descriptor that is not
-// open.
-void PosixPlatform::KeepUntilTheEnd(int fd) {
-  constexpr int kKeptAbove = 100;
-  const int kept = HostCall(
-      {.fd = fd}, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, kKeptAbove); });
-  if (kept < 0) return;
-  ReleaseKept();
-  kept_ = kept;
-  if (lookup_) lookup_->SetKept(kept);
-}
-
-void PosixPlatform::ReleaseKept() {
-  if (kept_ < 0) return;
-  ::close(kept_);
-  kept_ = -1;
-  if (lookup_) lookup_->SetKept(-1);
 }
 
 Condition PosixPlatform::Read(Handle handle, char* data, std::size_t size_bytes,
@@ -468,7 +439,6 @@ Condition PosixPlatform::CurrentDirectory(char drive, std::string* path) {
 
 void PosixPlatform::AwaitKey(int pause_milliseconds) {
   ProcessSignals::DeliverAll();
-  ReleaseKept();
   timespec t{pause_milliseconds / 1000, (pause_milliseconds % 1000) * 1000000L};
   // Interrupted, it sleeps what is left.
   HostCall([&] { return ::nanosleep(&t, &t); });

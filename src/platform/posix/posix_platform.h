@@ -139,10 +139,6 @@ class PosixPlatform : public HostPlatform {
   // is put back when the last raw handle of that terminal is closed.
   Condition EnterRawMode(Handle handle, const SerialSettings* serial);
   void LeaveRawMode(Handle handle);
-  // The host's release of a file the program wrote waits for the end of the
-  // program (Close); before a wait, it is done at once.
-  void KeepUntilTheEnd(int fd);
-  void ReleaseKept();
 
   std::string command_tail_;
   TailLoss tail_loss_;
@@ -162,7 +158,6 @@ class PosixPlatform : public HostPlatform {
   bool stdout_null_ = false;  // the null device
   std::string glyphs_;        // console stream bytes for a terminal
   std::vector<std::unique_ptr<DiskFile>> disk_;  // by handle
-  int kept_ = -1;  // the last file written and closed, still open (Close)
 };
 
 }  // namespace platform::posix
