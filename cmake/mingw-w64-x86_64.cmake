@@ -4,31 +4,12 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(DROVALIN_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${DROVALIN_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${DROVALIN_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${DROVALIN_MINGW_TRIPLE}-windres)
+set(DROVALIN_CROSS_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${DROVALIN_CROSS_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${DROVALIN_CROSS_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${DROVALIN_CROSS_TRIPLE}-windres)
 
-# Where Debian's packages put the cross compiler: the target's root lies
-# beside it, and so do wine and GoogleTest's sources.
-find_program(DROVALIN_MINGW_CXX ${CMAKE_CXX_COMPILER})
-get_filename_component(DROVALIN_HOST_PREFIX "${DROVALIN_MINGW_CXX}" DIRECTORY)
-get_filename_component(DROVALIN_HOST_PREFIX "${DROVALIN_HOST_PREFIX}" DIRECTORY)
-
-# Libraries, headers and packages come from the target's root only;
-# programs from the build machine. pkg-config would offer the build
-# machine's libraries: it finds none.
-set(CMAKE_FIND_ROOT_PATH ${DROVALIN_HOST_PREFIX}/${DROVALIN_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ENV{PKG_CONFIG_LIBDIR} "")
-set(ENV{PKG_CONFIG_PATH} "")
-
-# GoogleTest is built for the target from Debian's source package.
-set(DROVALIN_GTEST_SOURCE ${DROVALIN_HOST_PREFIX}/src/googletest
-    CACHE PATH "GoogleTest's sources, built for the target")
+include(${CMAKE_CURRENT_LIST_DIR}/cross-target.cmake)
 
 # wine runs the test programs, in a prefix of the build folder's own,
 # without its diagnostics, and without the helpers that would add menu

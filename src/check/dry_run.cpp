@@ -6,16 +6,13 @@
 #include "check/input_walk.h"
 #include "check/warnings.h"
 #include "driver/program.h"
-#include "textio/names/device_table.h"
 
 namespace check {
 
 void GatherInputFacts(RunFacts& facts, platform::Platform& platform) {
   const NameOnHost& in = facts.name[1];
   if (!facts.Opened(1)) return;
-  const platform::EntryKind kind = in.entry.kind;
-  if (kind == platform::EntryKind::kFile &&
-      in.device_code == textio::kFileName) {
+  if (IsDiskFile(in)) {
     InputLines lines;
     if (WalkLines(platform, in.given, lines) == 0) {
       InputFacts read = lines.facts().Facts();
@@ -24,8 +21,7 @@ void GatherInputFacts(RunFacts& facts, platform::Platform& platform) {
     }
   } else if (!facts.dry_run) {
     facts.input = facts.record->input().Facts();
-  } else if (kind == platform::EntryKind::kNullDevice &&
-             in.device_code == textio::kFileName) {
+  } else if (ReachOf(in) == Reach::kNullDevice) {
     facts.input = InputFacts{};
   } else {
     facts.input_unknown = true;

@@ -47,6 +47,11 @@ const char* ReachWords(Reach reach) {
   return "";
 }
 
+bool IsDiskFile(const NameOnHost& name) {
+  return name.device_code == textio::kFileName &&
+         name.entry.kind == EntryKind::kFile;
+}
+
 bool DataForeseeable(const NameOnHost& name) {
   // A descriptor is read where it stands, which a dry run must not move.
   if (name.entry.kind == EntryKind::kDescriptor) return false;

@@ -27,6 +27,10 @@ Reach ReachOf(const NameOnHost& name);
 // (a pipe is a FIFO).
 const char* ReachWords(Reach reach);
 
+// Whether the name is a file name of an existing disk file, which the
+// program's own services can read as the run would.
+bool IsDiskFile(const NameOnHost& name);
+
 // Whether what the name delivers as an input can be known without waiting
 // for anyone: a disk file, the null device.
 bool DataForeseeable(const NameOnHost& name);

@@ -51,7 +51,6 @@ class InputFactsBuilder {
   // The facts of the lines so far; `complete` when they reached the end of
   // the data.
   InputFacts Facts() const;
-  bool ended() const { return ended_; }
 
  private:
   InputFacts facts_;

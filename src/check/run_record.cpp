@@ -157,7 +157,6 @@ void RunRecord::OnWriteOut(const core::WriteOut& w) {
   output_.bytes_written += w.taken;
   if (w.taken < w.asked) {
     lost_.emplace_back(w.offset + w.taken, w.offset + w.asked);
-    output_.lost = true;
   }
   settled_ = std::max(settled_, w.offset + w.asked);
   SettleOutput();
@@ -212,7 +211,6 @@ void RunRecord::Finish() {
   held_ = nullptr;
   failed_read_ = nullptr;
   // What was given and never written out never reached the file.
-  if (!given_.empty()) output_.lost = true;
   given_.clear();
   SettleInput(true);
   if (sink_ != nullptr) {

@@ -33,7 +33,6 @@ struct OutputRecord {
   std::uint64_t lines_given = 0;
   std::uint64_t lines_written = 0;  // every byte of them reached the file
   std::uint64_t bytes_written = 0;  // the bytes the host took
-  bool lost = false;                // bytes given that never reached it
 };
 
 class RunRecord : public core::RunObserver {
@@ -76,8 +75,6 @@ class RunRecord : public core::RunObserver {
   // How far the input's reader came: the lines from there on the run never
   // read.
   std::uint64_t input_end() const { return input_end_; }
-  // The failures after the passes began were left out of the trace.
-  bool data_unforeseeable() const { return !counting_; }
 
  private:
   // A line of the input not yet final, with what the statements did.

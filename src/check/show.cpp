@@ -14,7 +14,6 @@
 #include "check/report_out.h"
 #include "check/show_listing.h"
 #include "platform/host_platform.h"
-#include "textio/names/device_table.h"
 
 namespace check {
 
@@ -26,17 +25,12 @@ std::string Given(const CommandNames& command) {
   return words;
 }
 
-bool DiskFileInput(const NameOnHost& in) {
-  return in.device_code == textio::kFileName &&
-         in.entry.kind == platform::EntryKind::kFile;
-}
-
 // The listing's columns, as wide as the input's numbers: it is read once,
 // as the program reads it, when the first line is to be listed.
 NumberColumns ColumnsFor(DryRun& run) {
   const NameOnHost& in = run.name(1);
   InputLines lines;
-  if (!DiskFileInput(in) || WalkLines(run.overlay(), in.given, lines) != 0) {
+  if (!IsDiskFile(in) || WalkLines(run.overlay(), in.given, lines) != 0) {
     return NumberColumns{};
   }
   return NumberColumns::For(lines.facts().Facts().lines, in.entry.size_bytes);
@@ -46,7 +40,7 @@ NumberColumns ColumnsFor(DryRun& run) {
 // of its data.
 void ListUnread(DryRun& run, LineSink& sink) {
   const NameOnHost& in = run.name(1);
-  if (!DiskFileInput(in)) return;
+  if (!IsDiskFile(in)) return;
   InputLines rest(&sink, run.record().input_end());
   if (WalkLines(run.overlay(), in.given, rest) == 0) {
     rest.ListRest(in.entry.size_bytes);
